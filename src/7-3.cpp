@@ -1,0 +1,97 @@
+// 7-3: the integral of f from 0 to 1.346 by the right-rectangle rule, the
+// number of subintervals doubled after every pass until two passes agree to
+// the precision asked for.
+//
+// This file is compiled twice: once for the core library with the integrand
+// alone, and once with SEVEN_THREE_MAIN for the program's own entry point.
+
+#include "7-3.h"
+
+#ifndef SEVEN_THREE_MAIN
+
+#include "power.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+// The scale factor, given by its bit pattern so that no decimal reading
+// can move it.
+constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
+}  // namespace
+
+ext f(float t) {
+    const double x = t;  // the powers take the abscissa widened to double
+    const ext tt = widen(t);
+
+    // P1, accumulated left to right; each double coefficient is widened.
+    ext s = power(x, 6) * widen(4.807);
+    s = s - power(x, 5) * widen(20.74);
+    s = s + power(x, 4) * widen(33.878);
+    s = s - power(x, 3) * widen(25.699);
+    s = s + (tt * widen(8.745)) * tt;
+    s = s - tt * widen(0.987);
+    s = s + widen(0.0005391);
+
+    // P2 in the same manner; the coefficients of the two are never merged.
+    ext r = power(x, 6) * widen(2.26);
+    r = r + power(x, 5) * widen(1.11);
+    r = r - power(x, 4) * widen(24.328);
+    r = r + power(x, 3) * widen(40.791);
+    r = r - (tt * widen(24.314)) * tt;
+    r = r + tt * widen(4.535);
+    r = r - widen(0.007607);
+
+    const ext d = s - r;
+    return (d * widen(K)) * d;
+}
+
+#else  // SEVEN_THREE_MAIN
+
+#include "console.h"
+#include "instream.h"
+#include "outstream.h"
+#include "scan.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+int main() {
+    // The upper limit of integration, the double nearest 1.346.
+    constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
+
+    // What a read that stores nothing leaves behind: a count of 0 and a
+    // precision that is not a number, so that such a run ends with a fault
+    // report instead of an answer computed from a value nobody gave.
+    std::int16_t n = 0;
+    float eps = std::numeric_limits<float>::quiet_NaN();
+
+    clrscr();
+    print("\n Введите начальное число разбиений n\n");
+    scan_int(std_in, n);
+    print("\n Введите точность \n");
+    scan_real(std_in, eps);
+
+    float t0 = 0;
+    float i0 = to_single(widen(1e11));  // 99999997952
+    float i1 = 0;
+    while (std::fabs(to_double(widen(i1) - widen(i0))) > widen(eps)) {
+        i0 = i1;
+        const float h = to_single((widen(b) - widen(t0)) / widen(n));
+        i1 = 0;
+        for (std::int16_t j = 0; j < n; ++j) {
+            const float t = to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
+            i1 = to_single(f(t) * widen(h) + widen(i1));
+        }
+        // A positive count is never doubled past 32767: the refinement stops
+        // with the answer of the last pass.  Negative counts wrap in 16 bits.
+        if (n > std::numeric_limits<std::int16_t>::max() / 2) break;
+        n = static_cast<std::int16_t>(static_cast<std::uint16_t>(n) << 1);
+    }
+    print("\n Ответ: i=%f \n", to_double(widen(i1)));
+    return getch();
+}
+
+#endif  // SEVEN_THREE_MAIN

@@ -1,0 +1,83 @@
+#include "fpenv.h"
+
+#include "console.h"
+
+#include <csignal>
+#include <cstring>
+#include <ucontext.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* texts[] = {
+    "Domain", "Denormal", "Divide by 0", "Overflow",
+    "Underflow", "Partial loss of precision", "Stack fault",
+};
+
+void write_text(const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t done = write(2, text, left);
+        if (done <= 0) return;
+        text += done;
+        left -= static_cast<std::size_t>(done);
+    }
+}
+
+// The lowest of the six exception bits that are set in flags and unmasked
+// in masks, or -1.
+int lowest_unmasked(unsigned flags, unsigned masks) {
+    const unsigned pending = flags & ~masks & 0x3Fu;
+    for (int bit = 0; bit < 6; ++bit)
+        if (pending & (1u << bit)) return bit;
+    return -1;
+}
+
+// Which exception the trap was for, read from the state of both units that
+// the kernel saved for the handler; si_code when the state says nothing.
+fp_exception trapped(const siginfo_t* info, const ucontext_t* context) {
+    const auto* fpu = context->uc_mcontext.fpregs;
+    if (fpu != nullptr) {
+        int bit = lowest_unmasked(fpu->swd, fpu->cwd);
+        if (bit < 0) bit = lowest_unmasked(fpu->mxcsr, fpu->mxcsr >> 7);
+        if (bit >= 0) return static_cast<fp_exception>(bit);
+    }
+    switch (info->si_code) {
+        case FPE_FLTDIV:
+        case FPE_INTDIV: return fp_divide_by_zero;
+        case FPE_FLTOVF: return fp_overflow;
+        case FPE_FLTUND: return fp_underflow;
+        case FPE_FLTRES: return fp_inexact;
+        default: return fp_invalid;
+    }
+}
+
+void on_fpe(int, siginfo_t* info, void* context) {
+    fp_fault(trapped(info, static_cast<const ucontext_t*>(context)));
+}
+
+}  // namespace
+
+const char* fp_exception_text(fp_exception e) { return texts[e]; }
+
+void fp_establish() {
+    struct sigaction action{};
+    action.sa_sigaction = on_fpe;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGFPE, &action, nullptr);
+
+    const std::uint16_t control = fp_control_word;
+    const std::uint32_t sse = fp_sse_control;
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
+    asm volatile("ldmxcsr %0" : : "m"(sse));
+}
+
+void fp_fault(fp_exception e) {
+    console_restore();
+    write_text("Floating point error: ");
+    write_text(texts[e]);
+    write_text(".\r\n");
+    write_text("Abnormal program termination\r\n");
+    _exit(3);
+}

@@ -1,0 +1,37 @@
+// The floating-point environment of the run and the report that ends it on
+// a floating-point fault.
+#pragma once
+
+#include <cstdint>
+
+// The exceptions in the order of the x87 status-word bits.
+enum fp_exception : int {
+    fp_invalid = 0,
+    fp_denormal = 1,
+    fp_divide_by_zero = 2,
+    fp_overflow = 3,
+    fp_underflow = 4,
+    fp_inexact = 5,
+    fp_stack = 6,
+};
+
+// The x87 control word of the run: 64-bit significand, round to nearest,
+// affine infinity; invalid, divide-by-zero and overflow unmasked.
+constexpr std::uint16_t fp_control_word = 0x1332;
+
+// The SSE control register to match: the same three exceptions unmasked,
+// round to nearest, no flush to zero.
+constexpr std::uint32_t fp_sse_control = 0x1980;
+
+// Loads both control registers and routes every enabled exception, as the
+// SIGFPE it raises, to the fault report.
+void fp_establish();
+
+// The fault report: "Floating point error: <text>." and "Abnormal program
+// termination" on standard error, each ended by CR LF, then exit status 3.
+// Nothing buffered is flushed and no exit handler runs; the terminal's
+// settings are put back first.  Async-signal-safe.
+[[noreturn]] void fp_fault(fp_exception e);
+
+// The text of the report for e: "Domain", "Divide by 0", ...
+const char* fp_exception_text(fp_exception e);

@@ -1,0 +1,30 @@
+// Standard output and standard error as the program writes them: every
+// line feed goes out as carriage return and line feed; standard output is
+// unbuffered on a terminal and otherwise fully buffered in 512 bytes;
+// standard error, used only by the fault report, is written directly.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+struct outstream {
+    int fd;
+    bool buffered = false;
+    std::size_t len = 0;  // bytes waiting in buf
+    char buf[512]{};
+};
+
+extern outstream std_out;  // over descriptor 1
+
+// Decides the buffering of standard output from what descriptor 1 is.
+void out_setup();
+
+// Writes bytes, each line feed as CR LF, through the stream's buffer.
+void out_write(outstream& out, std::string_view bytes);
+
+// Hands whatever waits in the buffer to the descriptor.
+void out_flush(outstream& out);
+
+// Formats like printf, converts the text from UTF-8 to the console's
+// character set and writes it to standard output.
+void print(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,21 @@
+// What the program sets up before main runs: the standard streams'
+// buffering, the console's character set and the floating-point
+// environment; and the flush of standard output at a normal end.
+#include "charset.h"
+#include "fpenv.h"
+#include "outstream.h"
+
+#include <cstdlib>
+
+namespace {
+
+void flush_at_end() { out_flush(std_out); }
+
+__attribute__((constructor)) void start_up() {
+    out_setup();
+    charset_setup();
+    std::atexit(flush_at_end);
+    fp_establish();
+}
+
+}  // namespace
