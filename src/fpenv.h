@@ -21,7 +21,7 @@ constexpr std::uint16_t fp_control_word = 0x1332;
 
 // The SSE control register to match: the same three exceptions unmasked,
 // round to nearest, no flush to zero.
-constexpr std::uint32_t fp_sse_control = 0x1980;
+constexpr std::uint32_t fp_sse_control = 0x1900;
 
 // Loads both control registers and routes every enabled exception, as the
 // SIGFPE it raises, to the fault report.

@@ -1,0 +1,152 @@
+"""Running the program as its users do: with standard input from a pipe or a
+file, or on a pseudo-terminal that is its controlling terminal."""
+import fcntl
+import os
+import select
+import signal
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+
+PROGRAM = os.environ.get("SEVEN_THREE", os.path.join(os.path.dirname(__file__), "..", "build", "7-3"))
+FIXTURES = os.environ.get("FIXTURES_DIR", os.path.join(os.path.dirname(__file__), "fixtures"))
+
+PROMPT_COUNT = "\n Введите начальное число разбиений n\n"
+PROMPT_PRECISION = "\n Введите точность \n"
+CLEAR = b"\x1b[H\x1b[2J"
+
+
+def cp866(text):
+    """The text as the program writes it in the C locale: code page 866, each
+    line feed as CR LF."""
+    return text.replace("\n", "\r\n").encode("cp866")
+
+
+def dialogue(answer):
+    """Standard output of a whole run that writes answer."""
+    return cp866(PROMPT_COUNT + PROMPT_PRECISION + "\n Ответ: i=%s \n" % answer)
+
+
+def fault_report(text):
+    return ("Floating point error: %s.\r\nAbnormal program termination\r\n" % text).encode()
+
+
+def environment(**extra):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C", "TERM": "xterm"}
+    env.update(extra)
+    return {k: v for k, v in env.items() if v is not None}
+
+
+def run(stdin_bytes, via="pipe", env=None, timeout=60):
+    """One whole run without a terminal; returns (status, stdout, stderr)."""
+    env = env or environment()
+    if via == "file":
+        with tempfile.TemporaryFile() as f:
+            f.write(stdin_bytes)
+            f.seek(0)
+            p = subprocess.run([PROGRAM], stdin=f, capture_output=True, env=env,
+                               timeout=timeout, start_new_session=True)
+    else:
+        p = subprocess.run([PROGRAM], input=stdin_bytes, capture_output=True, env=env,
+                           timeout=timeout, start_new_session=True)
+    return p.returncode, p.stdout, p.stderr
+
+
+class Terminal:
+    """The program on a new pseudo-terminal, as its controlling terminal.
+
+    The test keeps the terminal's own side open so that it can read the
+    terminal's settings and its input queue before and after the run."""
+
+    def __init__(self, env=None, stdout_path=None, setup=None):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        if setup:
+            setup(self.slave)
+        self.settings_before = termios.tcgetattr(self.slave)
+        slave = self.slave
+        out = open(stdout_path, "wb") if stdout_path else None
+
+        def become_session_leader():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.proc = subprocess.Popen(
+            [PROGRAM], stdin=slave, stdout=out or slave, stderr=slave,
+            env=env or environment(), preexec_fn=become_session_leader, close_fds=True)
+        if out:
+            out.close()
+        self.screen = b""
+
+    def read_until(self, wanted, deadline=10.0):
+        """Reads the screen until wanted has appeared; returns all read."""
+        end = time.monotonic() + deadline
+        while wanted not in self.screen:
+            left = end - time.monotonic()
+            if left <= 0:
+                raise AssertionError("%r not seen; screen so far: %r" % (wanted, self.screen))
+            self._read_some(left)
+        return self.screen
+
+    def read_quiet(self, quiet=0.3):
+        """Reads until the screen has been still for `quiet` seconds."""
+        while self._read_some(quiet):
+            pass
+        return self.screen
+
+    def _read_some(self, timeout):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 4096)
+        except OSError:
+            return False
+        self.screen += data
+        return bool(data)
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def wait(self, timeout=10):
+        status = self.proc.wait(timeout=timeout)
+        self.read_quiet(0.05)
+        return status
+
+    def settings(self):
+        return termios.tcgetattr(self.slave)
+
+    def pending_input(self):
+        """Bytes still in the terminal's input queue."""
+        return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def reference_runs():
+    """Rows of runs.tsv: (stdin bytes, answer or None, fault text or None)."""
+    rows = []
+    with open(os.path.join(FIXTURES, "runs.tsv")) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            stdin_text, _passes, outcome = line.rstrip("\n").split("\t")
+            data = stdin_text.encode().decode("unicode_escape").encode("latin-1")
+            if outcome.startswith("fault: "):
+                rows.append((data, None, outcome[len("fault: "):]))
+            else:
+                rows.append((data, outcome, None))
+    return rows

@@ -1,0 +1,167 @@
+"""The dialogue on a pseudo-terminal: the screen clear, the prompts, the echo,
+the key wait and the terminal's settings after the run."""
+import os
+import signal
+import termios
+import time
+import unittest
+
+from program import CLEAR, Terminal, cp866, dialogue, environment, fault_report
+
+UTF8 = environment(LC_ALL="C.UTF-8")
+
+
+def plain(screen):
+    """The screen's text without carriage returns (the terminal adds its own
+    before each line feed)."""
+    return screen.replace(b"\r", b"")
+
+
+def wait_for_key_wait(term, deadline=10.0):
+    """Waits until the program has put the terminal into its key-wait mode."""
+    end = time.monotonic() + deadline
+    while termios.tcgetattr(term.slave)[3] & termios.ICANON:
+        if time.monotonic() > end:
+            raise AssertionError("the program never waited for a key: %r" % term.screen)
+        time.sleep(0.005)
+
+
+def answered(term):
+    """Types a count and a precision and waits for the answer and the wait."""
+    term.read_until(b" n\r")
+    term.type(b"10 0.01\r")
+    term.read_until(b": i=5.420931")
+    wait_for_key_wait(term)
+
+
+class Dialogue(unittest.TestCase):
+    def test_a_whole_run_as_the_user_sees_it(self):
+        with Terminal(UTF8) as term:
+            screen = term.read_until("Введите начальное число разбиений n".encode())
+            self.assertTrue(screen.startswith(CLEAR), screen)
+            term.type(b"10\r")
+            term.read_until("Введите точность".encode())
+            term.type(b"0.01\r")
+            term.read_until("Ответ: i=5.420931 ".encode())
+            wait_for_key_wait(term)
+            self.assertIsNone(term.proc.poll())
+            term.type(b"q")
+            self.assertEqual(term.wait(), ord("q"))
+            expected = CLEAR + ("\n Введите начальное число разбиений n\n10\n"
+                                "\n Введите точность \n0.01\n"
+                                "\n Ответ: i=5.420931 \n").encode()
+            self.assertEqual(plain(term.screen), expected)
+            self.assertEqual(term.settings(), term.settings_before)
+            self.assertEqual(term.pending_input(), 0)
+
+    def test_code_page_866_in_the_c_locale(self):
+        with Terminal() as term:
+            answered(term)
+            term.type(b" ")
+            self.assertEqual(term.wait(), 32)
+            self.assertEqual(plain(term.screen),
+                             CLEAR + plain(dialogue("5.420931")).replace(b"n\n\n", b"n\n10 0.01\n\n"))
+
+    def test_both_prompts_stay_and_the_report_follows_a_fault(self):
+        with Terminal() as term:
+            term.read_until(b" n\r")
+            term.type(b"0\r0.01\r")
+            self.assertEqual(term.wait(), 3)
+            screen = plain(term.screen)
+            self.assertIn(plain(cp866("\n Введите начальное число разбиений n\n")), screen)
+            self.assertIn(plain(cp866("\n Введите точность \n")), screen)
+            self.assertTrue(screen.endswith(plain(fault_report("Divide by 0"))), screen)
+            self.assertNotIn(plain(cp866("Ответ")), screen)
+            self.assertEqual(term.settings(), term.settings_before)
+
+    def test_output_to_a_file_still_clears_the_screen(self):
+        path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "7-3-out-%d" % os.getpid())
+        try:
+            with Terminal(stdout_path=path) as term:
+                term.read_until(CLEAR)
+                term.type(b"10\r0.01\r")
+                wait_for_key_wait(term)
+                term.type(b"k")
+                self.assertEqual(term.wait(), ord("k"))
+                self.assertEqual(plain(term.screen), CLEAR + b"10\n0.01\n")
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), dialogue("5.420931"))
+        finally:
+            os.unlink(path)
+
+    def test_a_dumb_terminal_gets_no_escape_sequences(self):
+        for env in (environment(TERM="dumb"), environment(TERM=None)):
+            with Terminal(env) as term:
+                answered(term)
+                term.type(b"x")
+                self.assertEqual(term.wait(), ord("x"))
+                self.assertNotIn(b"\x1b", term.screen)
+
+
+class Keys(unittest.TestCase):
+    def key(self, data, env=None, before=None):
+        with Terminal(env or UTF8, setup=before) as term:
+            answered(term)
+            shown = len(term.screen)
+            term.type(data)
+            status = term.wait()
+            self.assertEqual(term.screen[shown:], b"", "the key was echoed")
+            self.assertEqual(term.pending_input(), 0, "part of the key was left")
+            self.assertEqual(term.settings(), term.settings_before)
+            return status
+
+    def test_each_kind_of_key(self):
+        cases = [
+            (b"a", 97), (b"\r", 13), (b"\n", 10), (b"\x03", 3), (b"\x1a", 26),
+            (b"\x1c", 28), (b"\x13", 19), (b"\x11", 17), (b"\x16", 22), (b"\x04", 4),
+            (b"\x7f", 127), (b"\x08", 8),
+            ("д".encode(), 164), ("Я".encode(), 159), ("ё".encode(), 241), ("€".encode(), 0),
+            (b"\x1b[A", 0), (b"\x1b[D", 0), (b"\x1b[H", 0), (b"\x1b[F", 0),
+            (b"\x1b[2~", 0), (b"\x1b[3~", 0), (b"\x1b[5~", 0), (b"\x1b[6~", 0),
+            (b"\x1bOP", 0), (b"\x1bOS", 0), (b"\x1b[15~", 0), (b"\x1b[24~", 0),
+            (b"\x1b[1;5C", 0), (b"\x1b[1;2P", 0), (b"\x1b[[A", 0), (b"\x1b[[E", 0),
+            (b"\x1bO5P", 0), (b"\x1bx", 0),
+        ]
+        for data, code in cases:
+            with self.subTest(key=data):
+                self.assertEqual(self.key(data), code)
+
+    def test_a_lone_escape(self):
+        self.assertEqual(self.key(b"\x1b"), 27)
+
+    def test_a_sequence_split_across_two_writes(self):
+        with Terminal(UTF8) as term:
+            answered(term)
+            term.type(b"\x1b[1;")
+            time.sleep(0.1)  # a slow link between the bytes of one key
+            term.type(b"5A")
+            self.assertEqual(term.wait(), 0)
+            self.assertEqual(term.pending_input(), 0)
+
+    def test_enter_is_13_whatever_the_terminal_translates(self):
+        def translate(fd):
+            attrs = termios.tcgetattr(fd)
+            attrs[0] |= termios.ICRNL | termios.INLCR
+            attrs[3] |= termios.ISIG
+            termios.tcsetattr(fd, termios.TCSANOW, attrs)
+        self.assertEqual(self.key(b"\r", before=translate), 13)
+
+    def test_a_key_typed_ahead_is_the_key(self):
+        with Terminal(UTF8) as term:
+            term.type(b"10 0.01\rZY")
+            self.assertEqual(term.wait(), ord("Z"))
+            self.assertEqual(term.settings(), term.settings_before)
+
+
+class Signals(unittest.TestCase):
+    def test_ending_signals_restore_the_terminal(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
+            with self.subTest(signal=sig), Terminal(UTF8) as term:
+                answered(term)
+                term.proc.send_signal(sig)
+                self.assertEqual(term.wait(), -sig)
+                self.assertEqual(term.settings(), term.settings_before)
+
+
+if __name__ == "__main__":
+    unittest.main()
