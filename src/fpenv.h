@@ -27,6 +27,11 @@ constexpr std::uint32_t fp_sse_control = 0x1900;
 // SIGFPE it raises, to the fault report.
 void fp_establish();
 
+// An x87 exception is delivered at the next x87 instruction after the one
+// that raised it; this is such an instruction, for the places where output
+// or the end of the run must not outrun a pending fault.
+inline void fp_sync() { asm volatile("fwait"); }
+
 // The fault report: "Floating point error: <text>." and "Abnormal program
 // termination" on standard error, each ended by CR LF, then exit status 3.
 // Nothing buffered is flushed and no exit handler runs; the terminal's

@@ -1,6 +1,7 @@
 #include "outstream.h"
 
 #include "charset.h"
+#include "fpenv.h"
 
 #include <cerrno>
 #include <cfenv>
@@ -82,6 +83,7 @@ void out_flush(outstream& out) {
 }
 
 void print(const char* format, ...) {
+    fp_sync();
     va_list args;
     va_start(args, format);
     const std::string text = format_text(format, args);

@@ -9,7 +9,10 @@
 
 namespace {
 
-void flush_at_end() { out_flush(std_out); }
+void flush_at_end() {
+    fp_sync();
+    out_flush(std_out);
+}
 
 __attribute__((constructor)) void start_up() {
     out_setup();

@@ -1,7 +1,11 @@
 """Whole runs with standard input and output through pipes and files."""
+import os
+import shutil
+import subprocess
+import tempfile
 import unittest
 
-from program import dialogue, environment, fault_report, reference_runs, run, cp866, PROMPT_COUNT
+from program import PROGRAM, PROMPT_COUNT, cp866, dialogue, environment, fault_report, reference_runs, run
 
 
 class ReferenceRuns(unittest.TestCase):
@@ -80,6 +84,36 @@ class Faults(unittest.TestCase):
             for via in ("pipe", "file"):
                 with self.subTest(data=data, via=via):
                     self.assertEqual(run(data, via), (3, b"", fault_report(text)))
+
+
+class FloatingPointEnvironment(unittest.TestCase):
+    def registers_at(self, function):
+        """The x87 control word and the SSE control register, read from the
+        running program when it reaches function."""
+        with tempfile.NamedTemporaryFile() as f:
+            f.write(b"10\n0.01\n")
+            f.flush()
+            out = subprocess.run(
+                ["gdb", "-q", "-nx", "-batch", "-ex", "break " + function,
+                 "-ex", "run < %s > /dev/null" % f.name,
+                 "-ex", "printf \"fctrl=%x mxcsr=%x\\n\", $fctrl, $mxcsr", PROGRAM],
+                capture_output=True, text=True, timeout=60, env=environment()).stdout
+        line = [l for l in out.splitlines() if l.startswith("fctrl=")][0]
+        fctrl, mxcsr = (int(field.split("=")[1], 16) for field in line.split())
+        return fctrl, mxcsr & ~0x3F  # without the sticky flags
+
+    @unittest.skipUnless(shutil.which("gdb"), "needs gdb")
+    def test_the_control_words_hold_from_start_to_end(self):
+        # 0x1332 reads back with the reserved bit 6 set.
+        for function in ("main", "getch"):
+            with self.subTest(at=function):
+                self.assertEqual(self.registers_at(function), (0x1372, 0x1900))
+
+    def test_masked_exceptions_go_on_silently(self):
+        # A denormal precision: the scanner underflows and every loop test
+        # meets a denormal operand, both masked; it acts as a precision of 0.
+        self.assertEqual(run(b"10\n1e-40\n"), run(b"10\n0\n"))
+        self.assertEqual(run(b"10\n1e-46\n"), run(b"10\n0\n"))
 
 
 class KeyWait(unittest.TestCase):

@@ -63,16 +63,19 @@ class Dialogue(unittest.TestCase):
                              CLEAR + plain(dialogue("5.420931")).replace(b"n\n\n", b"n\n10 0.01\n\n"))
 
     def test_both_prompts_stay_and_the_report_follows_a_fault(self):
-        with Terminal() as term:
-            term.read_until(b" n\r")
-            term.type(b"0\r0.01\r")
-            self.assertEqual(term.wait(), 3)
-            screen = plain(term.screen)
-            self.assertIn(plain(cp866("\n Введите начальное число разбиений n\n")), screen)
-            self.assertIn(plain(cp866("\n Введите точность \n")), screen)
-            self.assertTrue(screen.endswith(plain(fault_report("Divide by 0"))), screen)
-            self.assertNotIn(plain(cp866("Ответ")), screen)
-            self.assertEqual(term.settings(), term.settings_before)
+        cases = [(b"0\r0.01\r", "Divide by 0"), (b"10\r2e4932\r", "Overflow"),
+                 (b"10\rx\r", "Domain"), (b"abc\r", "Domain")]
+        for typed, text in cases:
+            with self.subTest(typed=typed), Terminal() as term:
+                term.read_until(b" n\r")
+                term.type(typed)
+                self.assertEqual(term.wait(), 3)
+                screen = plain(term.screen)
+                self.assertIn(plain(cp866("\n Введите начальное число разбиений n\n")), screen)
+                self.assertIn(plain(cp866("\n Введите точность \n")), screen)
+                self.assertTrue(screen.endswith(plain(fault_report(text))), screen)
+                self.assertNotIn(plain(cp866("Ответ")), screen)
+                self.assertEqual(term.settings(), term.settings_before)
 
     def test_output_to_a_file_still_clears_the_screen(self):
         path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "7-3-out-%d" % os.getpid())
