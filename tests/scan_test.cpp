@@ -18,6 +18,8 @@ struct int_case {
     int next;        // the next character left to read
 };
 
+void PrintTo(const int_case& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
+
 class ScanInt : public testing::TestWithParam<int_case> {};
 
 TEST_P(ScanInt, StoresTheLow16BitsOfTheSaturatedValue) {
@@ -63,6 +65,8 @@ struct real_case {
     std::uint32_t bits;  // of the stored single (it starts as 0x12345678)
     int next;
 };
+
+void PrintTo(const real_case& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
 
 class ScanReal : public testing::TestWithParam<real_case> {};
 

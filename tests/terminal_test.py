@@ -2,11 +2,12 @@
 the key wait and the terminal's settings after the run."""
 import os
 import signal
+import sys
 import termios
 import time
 import unittest
 
-from program import CLEAR, Terminal, cp866, dialogue, environment, fault_report
+from program import CLEAR, PROGRAM, Terminal, cp866, dialogue, environment, fault_report
 
 UTF8 = environment(LC_ALL="C.UTF-8")
 
@@ -164,6 +165,57 @@ class Signals(unittest.TestCase):
                 term.proc.send_signal(sig)
                 self.assertEqual(term.wait(), -sig)
                 self.assertEqual(term.settings(), term.settings_before)
+
+
+# A job-control shell in miniature: it runs the program as the foreground
+# process group of its terminal and reports, on a pipe, the program's pid,
+# each stop and the exit status.  (A stop signal is discarded for a process
+# group without such a parent.)
+JOB_SHELL = r"""
+import os, signal, sys
+program, report = sys.argv[1], int(sys.argv[2])
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    os.tcsetpgrp(0, os.getpgrp())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    os.execv(program, [program])
+os.write(report, b"pid %d\n" % pid)
+while True:
+    _, status = os.waitpid(pid, os.WUNTRACED)
+    if os.WIFSTOPPED(status):
+        os.write(report, b"stopped\n")
+    else:
+        os.write(report, b"exit %d\n" % os.waitstatus_to_exitcode(status))
+        break
+"""
+
+
+class Suspend(unittest.TestCase):
+    def test_a_stop_restores_the_terminal_and_continue_waits_again(self):
+        reports, report_end = os.pipe()
+        try:
+            argv = [sys.executable, "-c", JOB_SHELL, PROGRAM, str(report_end)]
+            with Terminal(UTF8, argv=argv, pass_fds=(report_end,)) as term:
+                os.close(report_end)
+                report_end = -1
+                lines = os.fdopen(os.dup(reports), "r")
+                pid = int(lines.readline().split()[1])
+                answered(term)
+                os.kill(pid, signal.SIGTSTP)
+                self.assertEqual(lines.readline(), "stopped\n")
+                self.assertEqual(term.settings(), term.settings_before)
+                os.kill(pid, signal.SIGCONT)
+                wait_for_key_wait(term)
+                term.type(b"k")
+                self.assertEqual(lines.readline(), "exit %d\n" % ord("k"))
+                self.assertEqual(term.settings(), term.settings_before)
+                lines.close()
+        finally:
+            os.close(reports)
+            if report_end >= 0:
+                os.close(report_end)
 
 
 if __name__ == "__main__":
