@@ -77,7 +77,9 @@ int main() {
     float t0 = 0;
     float i0 = to_single(widen(1e11));  // 99999997952
     float i1 = 0;
-    while (std::fabs(to_double(widen(i1) - widen(i0))) > widen(eps)) {
+    // The difference is passed to fabs as a double; its result is compared
+    // at extended precision with the widened precision.
+    while (widen(std::fabs(to_double(widen(i1) - widen(i0)))) > widen(eps)) {
         i0 = i1;
         const float h = to_single((widen(b) - widen(t0)) / widen(n));
         i1 = 0;

@@ -2,9 +2,12 @@
 
 #include "fpenv.h"
 
-#include <cfenv>
+#include "bignum.h"
+#include "x87.h"
+
+#include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -37,38 +40,71 @@ void decimal_scale(decimal& d, std::int64_t exponent) {
     d.point = clamp_point(d.point + clamp_point(exponent));
 }
 
+namespace {
+
+constexpr std::int32_t bias = 16383;
+
+// The nearest extended to N * 10^q, N > 0, by exact integer arithmetic:
+// the value is brought to a 128-bit integer r (its lowest bit sticky for
+// whatever lies below) times a power of two, and rounded once.
+x87 nearest_extended(bool negative, bignum n, std::int64_t q, unsigned& flags) {
+    if (q >= 0) {
+        bignum_multiply_pow5(n, q);
+        bignum_shift_left(n, q);  // N * 10^q exactly
+        const std::int64_t low = std::max<std::int64_t>(bignum_bit_length(n) - 128, 0);
+        return x87_round(negative, static_cast<std::int32_t>(low + bias + 127), bignum_bits_jam(n, low), flags);
+    }
+    // N / 10^m = N / (5^m * 2^m): a quotient of 127 or 128 bits from
+    // N * 2^s / 5^m, the remainder standing as a sticky bit.
+    const std::int64_t m = -q;
+    bignum divisor{1};
+    bignum_multiply_pow5(divisor, m);
+    const std::int64_t s = 127 + bignum_bit_length(divisor) - bignum_bit_length(n);
+    if (s > 0) bignum_shift_left(n, s);
+    if (s < 0) bignum_shift_left(divisor, -s);
+    bignum_shift_left(divisor, 127);
+    uint128 quotient = 0;
+    for (int k = 127; k >= 0; --k) {
+        if (bignum_compare(n, divisor) >= 0) {
+            bignum_subtract(n, divisor);
+            quotient |= uint128{1} << k;
+        }
+        bignum_shift_right_1(divisor);
+    }
+    if (!n.empty()) quotient |= 1;
+    return x87_round(negative, static_cast<std::int32_t>(-s - m + bias + 127), quotient, flags);
+}
+
+}  // namespace
+
 ext decimal_to_ext(const decimal& d) {
-    const ext sign = d.negative ? -1.0L : 1.0L;
-    if (d.digits.empty()) return sign * 0.0L;
+    if (d.digits.empty()) return from_x87(x87_zero(d.negative));
     const std::int64_t exponent = d.point - 1;
-    if (exponent > largest_exponent) return sign * LDBL_MAX;
-    if (exponent < smallest_exponent) return sign * 0.0L;
+    if (exponent > largest_exponent) return from_x87(x87_largest(d.negative));
+    if (exponent < smallest_exponent) return from_x87(x87_zero(d.negative));
 
     // The kept digits, then a 1 standing for whatever nonzero was dropped:
     // it moves the value off any halfway point without crossing one.
-    std::string text = "0." + d.digits;
-    if (d.dropped_nonzero) text += '1';
-    text += 'e' + std::to_string(d.point);
-
-    // The C library's conversion rounds correctly but raises its own
-    // exceptions on the way; they are held off and the outcome judged here.
-    std::fenv_t held;
-    std::feholdexcept(&held);
-    const ext magnitude = std::strtold(text.c_str(), nullptr);
-    std::fesetenv(&held);
-    if (std::isinf(magnitude)) fp_fault(fp_overflow);
-    return sign * magnitude;
+    std::string digits = d.digits;
+    if (d.dropped_nonzero) digits += '1';
+    const std::int64_t q = d.point - static_cast<std::int64_t>(digits.size());
+    unsigned flags = 0;
+    const x87 value = nearest_extended(d.negative, bignum_from_digits(digits), q, flags);
+    if (flags & x87_overflow) fp_fault(fp_overflow);
+    return from_x87(value);
 }
 
 float scanned_to_single(ext x) {
-    const ext magnitude = std::fabs(x);
-    if (magnitude >= std::ldexp(1.0L, 128)) return std::signbit(x) ? -HUGE_VALF : HUGE_VALF;
-    if (magnitude < std::ldexp(1.0L, -149)) return std::signbit(x) ? -0.0f : 0.0f;
+    const x87 v = to_x87(x);
+    const bool negative = x87_negative(v);
+    const std::int32_t e = v.se & 0x7FFF;
+    // Magnitude 2^128 or more, the infinities included.
+    if (e >= bias + 128) return negative ? -HUGE_VALF : HUGE_VALF;
+    // Below 2^-149: zeros, and every extended denormal.
+    const bool tiny = e < bias - 149;
+    if (tiny) return negative ? -0.0f : 0.0f;
     // Just below 2^128 the nearest single is the infinity: masked, as the
     // rule for 2^128 and more asks, not a fault.
-    std::fenv_t held;
-    std::feholdexcept(&held);
-    const float narrowed = to_single(x);
-    std::fesetenv(&held);
-    return narrowed;
+    unsigned masked = 0;
+    return x87_to_float(v, masked);
 }

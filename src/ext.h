@@ -2,15 +2,31 @@
 //
 // Every expression of the program is evaluated in this type and rounded to
 // single or double only where a value is stored into a variable of that
-// width or passed as an argument of that width.  The conversions below are
-// the only places where a width changes, so that each rounding can be seen.
+// width or passed as an argument of that width.  The conversions widen,
+// to_single and to_double are the only places where a width changes, so
+// that each rounding can be seen.
+//
+// On x86-64, where long double is the x87 format, the unit itself does the arithmetic;
+// elsewhere, or when the build asks for it with SEVEN_THREE_SOFT_EXT, the
+// software type of the same format does.
 #pragma once
+
+#include "x87.h"
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 
-static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
-              "this build needs long double to be the x87 80-bit extended format");
+#if !defined(SEVEN_THREE_SOFT_EXT) && !(defined(__x86_64__) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381)
+#define SEVEN_THREE_SOFT_EXT 1
+#endif
+
+#ifdef SEVEN_THREE_SOFT_EXT
+
+#include "softext.h"
+using ext = softext;
+
+#else
 
 using ext = long double;
 
@@ -22,3 +38,23 @@ inline ext widen(std::int16_t x) { return static_cast<ext>(x); }
 // Narrowings: one rounding to nearest, straight from extended.
 inline float to_single(ext x) { return static_cast<float>(x); }
 inline double to_double(ext x) { return static_cast<double>(x); }
+
+// The value's fields: the ten bytes of the format, padding left out.
+inline x87 to_x87(ext x) {
+    unsigned char bytes[sizeof x];
+    std::memcpy(bytes, &x, sizeof x);
+    x87 r;
+    std::memcpy(&r.sig, bytes, 8);
+    std::memcpy(&r.se, bytes + 8, 2);
+    return r;
+}
+inline ext from_x87(x87 v) {
+    unsigned char bytes[sizeof(ext)] = {};
+    std::memcpy(bytes, &v.sig, 8);
+    std::memcpy(bytes + 8, &v.se, 2);
+    ext r;
+    std::memcpy(&r, bytes, sizeof r);
+    return r;
+}
+
+#endif

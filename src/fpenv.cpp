@@ -24,6 +24,8 @@ void write_text(const char* text) {
     }
 }
 
+[[maybe_unused]] int lowest_unmasked(unsigned flags, unsigned masks);
+
 // The lowest of the six exception bits that are set in flags and unmasked
 // in masks, or -1.
 int lowest_unmasked(unsigned flags, unsigned masks) {
@@ -35,13 +37,15 @@ int lowest_unmasked(unsigned flags, unsigned masks) {
 
 // Which exception the trap was for, read from the state of both units that
 // the kernel saved for the handler; si_code when the state says nothing.
-fp_exception trapped(const siginfo_t* info, const ucontext_t* context) {
+fp_exception trapped(const siginfo_t* info, [[maybe_unused]] const ucontext_t* context) {
+#if defined(__x86_64__)
     const auto* fpu = context->uc_mcontext.fpregs;
     if (fpu != nullptr) {
         int bit = lowest_unmasked(fpu->swd, fpu->cwd);
         if (bit < 0) bit = lowest_unmasked(fpu->mxcsr, fpu->mxcsr >> 7);
         if (bit >= 0) return static_cast<fp_exception>(bit);
     }
+#endif
     switch (info->si_code) {
         case FPE_FLTDIV:
         case FPE_INTDIV: return fp_divide_by_zero;
@@ -67,10 +71,12 @@ void fp_establish() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGFPE, &action, nullptr);
 
+#if defined(__x86_64__)
     const std::uint16_t control = fp_control_word;
     const std::uint32_t sse = fp_sse_control;
     asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
     asm volatile("ldmxcsr %0" : : "m"(sse));
+#endif
 }
 
 void fp_fault(fp_exception e) {

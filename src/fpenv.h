@@ -24,13 +24,19 @@ constexpr std::uint16_t fp_control_word = 0x1332;
 constexpr std::uint32_t fp_sse_control = 0x1900;
 
 // Loads both control registers and routes every enabled exception, as the
-// SIGFPE it raises, to the fault report.
+// SIGFPE it raises, to the fault report.  Only x86-64 has the x87 unit;
+// elsewhere the extended arithmetic is the software type, which reports its
+// own faults, and the hardware's exceptions stay masked as they start.
 void fp_establish();
 
 // An x87 exception is delivered at the next x87 instruction after the one
 // that raised it; this is such an instruction, for the places where output
 // or the end of the run must not outrun a pending fault.
-inline void fp_sync() { asm volatile("fwait"); }
+inline void fp_sync() {
+#if defined(__x86_64__)
+    asm volatile("fwait");
+#endif
+}
 
 // The fault report: "Floating point error: <text>." and "Abnormal program
 // termination" on standard error, each ended by CR LF, then exit status 3.

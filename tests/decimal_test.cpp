@@ -1,6 +1,7 @@
 // Decimal to extended and to single against an exact rational reference
 // (make_decimal_cases.py): halfway points, the denormals, the edges of both
 // ranges, double rounding, long texts and random numbers.
+#include "ext_bits.h"
 #include "decimal.h"
 #include "scan.h"
 #include "scan_source.h"
@@ -39,18 +40,6 @@ std::vector<decimal_case> reference_cases() {
     return cases;
 }
 
-std::string hex_of(ext x) {
-    unsigned char bytes[sizeof(ext)];
-    std::memcpy(bytes, &x, sizeof x);
-    std::uint64_t significand;
-    std::uint16_t sign_exponent;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&sign_exponent, bytes + 8, 2);
-    char text[24];
-    std::snprintf(text, sizeof text, "%04X%016llX", sign_exponent,
-                  static_cast<unsigned long long>(significand));
-    return text;
-}
 
 // The text as the scanner reads it, split into the decimal record.
 decimal parse(const std::string& text) {

@@ -1,5 +1,6 @@
 // The integrand against values computed independently in exact rational
 // arithmetic, bit for bit.
+#include "ext_bits.h"
 #include "7-3.h"
 #include "power.h"
 
@@ -22,12 +23,8 @@ struct extended_bits {
 };
 
 extended_bits bits_of(ext x) {
-    unsigned char bytes[sizeof(ext)];
-    std::memcpy(bytes, &x, sizeof x);
-    extended_bits b{};
-    std::memcpy(&b.significand, bytes, 8);
-    std::memcpy(&b.sign_exponent, bytes + 8, 2);
-    return b;
+    const x87 v = to_x87(x);
+    return {v.se, v.sig};
 }
 
 void PrintTo(const extended_bits& b, std::ostream* os) {
@@ -68,7 +65,7 @@ TEST(Integrand, MatchesTheReferenceBitForBit) {
 }
 
 TEST(Integrand, IsNeverNegative) {
-    for (float t = -2.0f; t <= 2.0f; t += 1.0f / 64) EXPECT_GE(f(t), 0.0L) << t;
+    for (float t = -2.0f; t <= 2.0f; t += 1.0f / 64) EXPECT_FALSE(widen(0.0f) > f(t)) << t;
 }
 
 // The powers are products rounded to extended in a fixed order; with a
@@ -77,13 +74,13 @@ TEST(Power, MultipliesInTheOrderOfBinaryPowering) {
     const double x = 1.0 + 0x1p-40 + 0x1p-52;  // x*x needs 105 bits
     const ext t = widen(x);
     const ext t2 = t * t;
-    EXPECT_EQ(power(x, 2), t2);
-    EXPECT_EQ(power(x, 3), t2 * t);
-    EXPECT_EQ(power(x, 4), t2 * t2);
-    EXPECT_EQ(power(x, 5), (t2 * t2) * t);
+    EXPECT_EQ(hex_of(power(x, 2)), hex_of(t2));
+    EXPECT_EQ(hex_of(power(x, 3)), hex_of(t2 * t));
+    EXPECT_EQ(hex_of(power(x, 4)), hex_of(t2 * t2));
+    EXPECT_EQ(hex_of(power(x, 5)), hex_of((t2 * t2) * t));
     const ext t3 = t2 * t;
-    EXPECT_EQ(power(x, 6), t3 * t3);
-    EXPECT_EQ(power(x, 1), t);
+    EXPECT_EQ(hex_of(power(x, 6)), hex_of(t3 * t3));
+    EXPECT_EQ(hex_of(power(x, 1)), hex_of(t));
 }
 
 }  // namespace

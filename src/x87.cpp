@@ -1,0 +1,331 @@
+#include "x87.h"
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t bias = 16383;
+constexpr std::int32_t max_exponent = 0x7FFF;  // infinities and NaNs
+constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
+
+// An operand taken apart.  A denormal gets the exponent 1 that its
+// significand is scaled by, so that value = sig * 2^(exp - bias - 63)
+// holds for every finite operand.
+struct unpacked {
+    bool negative;
+    std::int32_t exp;
+    std::uint64_t sig;
+};
+
+unpacked unpack(x87 x) {
+    const std::int32_t e = x.se & 0x7FFF;
+    return {x87_negative(x), e == 0 ? 1 : e, x.sig};
+}
+
+bool is_infinity(x87 x) { return (x.se & 0x7FFF) == max_exponent && (x.sig << 1) == 0; }
+bool is_zero(x87 x) { return (x.se & 0x7FFF) == 0 && x.sig == 0; }
+bool is_signalling(x87 x) { return x87_is_nan(x) && (x.sig & quiet_bit) == 0; }
+
+x87 infinity(bool negative) {
+    return {integer_bit, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | max_exponent)};
+}
+
+// The unit's default NaN, the answer of a masked invalid operation.
+constexpr x87 indefinite = {integer_bit | quiet_bit, 0xFFFF};
+
+x87 quieted(x87 x) { return {x.sig | quiet_bit, x.se}; }
+
+// The NaN result of an operation with a NaN operand: a signalling one
+// raises invalid; of two NaNs the one with the larger significand wins.
+x87 propagate_nan(x87 a, x87 b, unsigned& flags) {
+    if (is_signalling(a) || is_signalling(b)) flags |= x87_invalid;
+    if (!x87_is_nan(a)) return quieted(b);
+    if (!x87_is_nan(b)) return quieted(a);
+    return quieted((a.sig | quiet_bit) >= (b.sig | quiet_bit) ? a : b);
+}
+
+// r >> count, with every bit shifted out ORed into the lowest bit.
+uint128 shift_right_jam(uint128 r, std::int32_t count) {
+    if (count <= 0) return r;
+    if (count >= 128) return r != 0 ? 1 : 0;
+    const uint128 lost = r & ((uint128{1} << count) - 1);
+    return (r >> count) | (lost != 0 ? 1 : 0);
+}
+
+int leading_zeros(uint128 r) {
+    const auto high = static_cast<std::uint64_t>(r >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(r));
+}
+
+// sig / 2^count rounded to nearest even; inexact set when bits are lost.
+std::uint64_t round_shift(std::uint64_t sig, int count, bool& inexact) {
+    if (count == 0) return sig;
+    if (count > 64) {
+        inexact = inexact || sig != 0;
+        return 0;
+    }
+    const std::uint64_t kept = count == 64 ? 0 : sig >> count;
+    const std::uint64_t rest = count == 64 ? sig : sig & ((std::uint64_t{1} << count) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (count - 1);
+    if (rest != 0) inexact = true;
+    if (rest > half || (rest == half && (kept & 1) != 0)) return kept + 1;
+    return kept;
+}
+
+// A finite nonzero extended value narrowed to a binary format with
+// `precision` significand bits and exponent bias `target_bias`; the bits
+// of the narrower format come back, and its infinity on overflow.
+std::uint64_t narrow(x87 x, int precision, std::int32_t target_bias, int exponent_bits, unsigned& flags) {
+    std::uint64_t sig = x.sig;
+    std::int32_t e = unpack(x).exp;
+    const int shift = std::countl_zero(sig);
+    sig <<= shift;
+    e -= shift;
+
+    const std::int32_t te = e - bias + target_bias;  // the narrower biased exponent
+    const std::uint64_t inf_bits = ((std::uint64_t{1} << exponent_bits) - 1) << (precision - 1);
+    if (te >= (std::int32_t{1} << exponent_bits) - 1) {
+        flags |= x87_overflow | x87_inexact;
+        return inf_bits;
+    }
+    const int drop = 64 - precision + (te < 1 ? 1 - te : 0);
+    bool inexact = false;
+    const std::uint64_t mant = round_shift(sig, drop > 127 ? 127 : drop, inexact);
+    // Adding the significand with its leading bit to (te - 1) in the
+    // exponent field carries into the exponent as rounding requires.
+    const std::uint64_t field = te < 1 ? 0 : static_cast<std::uint64_t>(te - 1);
+    std::uint64_t bits = (field << (precision - 1)) + mant;
+    if (inexact) flags |= x87_inexact;
+    if (te < 1 && inexact) flags |= x87_underflow;
+    if (bits >= inf_bits) {
+        flags |= x87_overflow | x87_inexact;
+        bits = inf_bits;
+    }
+    return bits;
+}
+
+// A binary value given by its fields: exponent field e, fraction bits
+// frac (precision - 1 of them), made exact in extended.
+x87 widen_binary(bool negative, std::int32_t e, std::uint64_t frac, int precision, std::int32_t source_bias,
+                 std::int32_t all_ones, unsigned& flags) {
+    const int frac_bits = precision - 1;
+    if (e == all_ones) {
+        if (frac == 0) return infinity(negative);
+        const x87 nan = {integer_bit | (frac << (63 - frac_bits)),
+                         static_cast<std::uint16_t>((negative ? 0x8000 : 0) | max_exponent)};
+        if (is_signalling(nan)) flags |= x87_invalid;
+        return quieted(nan);
+    }
+    if (e == 0 && frac == 0) return x87_zero(negative);
+    if (e == 0) flags |= x87_denormal;
+    const std::uint64_t sig = e == 0 ? frac : frac | (std::uint64_t{1} << frac_bits);
+    const std::int32_t exponent = (e == 0 ? 1 : e) - source_bias + bias;
+    unsigned ignored = 0;
+    return x87_round(negative, exponent, uint128{sig} << (127 - frac_bits), ignored);
+}
+
+x87 add_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) {
+    if (a.exp < b.exp) std::swap(a, b);
+    const uint128 sum = (uint128{a.sig} << 63) + shift_right_jam(uint128{b.sig} << 63, a.exp - b.exp);
+    return x87_round(negative, a.exp + 1, sum, flags);
+}
+
+x87 subtract_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) {
+    const bool swapped = a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig);
+    if (swapped) std::swap(a, b);
+    const uint128 difference = (uint128{a.sig} << 63) - shift_right_jam(uint128{b.sig} << 63, a.exp - b.exp);
+    if (difference == 0) return x87_zero(false);  // x - x is +0 when rounding to nearest
+    return x87_round(negative != swapped, a.exp + 1, difference, flags);
+}
+
+x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
+    const bool b_negative = x87_negative(b) != negate_b;
+    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
+    if (is_infinity(a)) {
+        if (is_infinity(b) && x87_negative(a) != b_negative) {
+            flags |= x87_invalid;
+            return indefinite;
+        }
+        return a;
+    }
+    if (is_infinity(b)) return infinity(b_negative);
+    if (is_zero(a) && is_zero(b)) return x87_zero(x87_negative(a) && b_negative);
+    if (is_zero(b)) return a;
+    if (is_zero(a)) return {b.sig, static_cast<std::uint16_t>((b.se & 0x7FFF) | (b_negative ? 0x8000 : 0))};
+
+    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
+    unpacked ua = unpack(a), ub = unpack(b);
+    ub.negative = b_negative;
+    if (ua.negative == ub.negative) return add_magnitudes(ua, ub, ua.negative, flags);
+    return subtract_magnitudes(ua, ub, ua.negative, flags);
+}
+
+// A finite nonzero operand with its significand's leading bit at bit 63.
+unpacked normalized(x87 x) {
+    unpacked u = unpack(x);
+    const int shift = std::countl_zero(u.sig);
+    u.sig <<= shift;
+    u.exp -= shift;
+    return u;
+}
+
+}  // namespace
+
+x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
+    const int shift = leading_zeros(r);
+    r <<= shift;
+    exponent -= shift;
+    if (exponent <= 0) {  // below the normal range: denormalized first
+        r = shift_right_jam(r, 1 - exponent);
+        exponent = 0;
+    }
+    auto sig = static_cast<std::uint64_t>(r >> 64);
+    const auto rest = static_cast<std::uint64_t>(r);
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    if (rest != 0) {
+        flags |= x87_inexact;
+        if (exponent == 0) flags |= x87_underflow;
+    }
+    if (rest > half || (rest == half && (sig & 1) != 0)) {
+        ++sig;
+        if (sig == 0) {  // carried out of the significand
+            sig = integer_bit;
+            ++exponent;
+        }
+    }
+    if (exponent == 0 && (sig & integer_bit) != 0) exponent = 1;  // rounded up to the least normal
+    if (exponent >= max_exponent) {
+        flags |= x87_overflow | x87_inexact;
+        return infinity(negative);
+    }
+    return {sig, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exponent)};
+}
+
+x87 x87_add(x87 a, x87 b, unsigned& flags) { return add_signed(a, b, false, flags); }
+x87 x87_sub(x87 a, x87 b, unsigned& flags) { return add_signed(a, b, true, flags); }
+
+x87 x87_mul(x87 a, x87 b, unsigned& flags) {
+    const bool negative = x87_negative(a) != x87_negative(b);
+    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
+    if (is_infinity(a) || is_infinity(b)) {
+        if (is_zero(a) || is_zero(b)) {
+            flags |= x87_invalid;
+            return indefinite;
+        }
+        return infinity(negative);
+    }
+    if (is_zero(a) || is_zero(b)) return x87_zero(negative);
+    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
+    const unpacked ua = unpack(a), ub = unpack(b);
+    return x87_round(negative, ua.exp + ub.exp - bias + 1, uint128{ua.sig} * ub.sig, flags);
+}
+
+x87 x87_div(x87 a, x87 b, unsigned& flags) {
+    const bool negative = x87_negative(a) != x87_negative(b);
+    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
+    if (is_infinity(a)) {
+        if (is_infinity(b)) {
+            flags |= x87_invalid;
+            return indefinite;
+        }
+        return infinity(negative);
+    }
+    if (is_infinity(b)) return x87_zero(negative);
+    if (is_zero(b)) {
+        if (is_zero(a)) {
+            flags |= x87_invalid;
+            return indefinite;
+        }
+        flags |= x87_divide_by_zero;
+        return infinity(negative);
+    }
+    if (is_zero(a)) return x87_zero(negative);
+    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
+
+    // Two 64-bit steps of long division give 128 quotient bits, the
+    // remainder of the second standing as a sticky bit.
+    const unpacked ua = normalized(a), ub = normalized(b);
+    const uint128 dividend = uint128{ua.sig} << 63;
+    const auto q1 = static_cast<std::uint64_t>(dividend / ub.sig);
+    const uint128 r1 = dividend % ub.sig;
+    const auto q2 = static_cast<std::uint64_t>((r1 << 64) / ub.sig);
+    const uint128 r2 = (r1 << 64) % ub.sig;
+    const uint128 quotient = (uint128{q1} << 64) | q2 | (r2 != 0 ? 1 : 0);
+    return x87_round(negative, ua.exp - ub.exp + bias, quotient, flags);
+}
+
+bool x87_greater(x87 a, x87 b, unsigned& flags) {
+    if (x87_is_nan(a) || x87_is_nan(b)) {
+        flags |= x87_invalid;
+        return false;
+    }
+    if (is_zero(a) && is_zero(b)) return false;
+    const bool na = x87_negative(a), nb = x87_negative(b);
+    if (na != nb) return nb;
+    // Same sign: compare the magnitudes as (exponent, significand), with
+    // denormals' exponent field 0 sorting below every normal.
+    const bool a_larger = (a.se & 0x7FFF) != (b.se & 0x7FFF) ? (a.se & 0x7FFF) > (b.se & 0x7FFF) : a.sig > b.sig;
+    const bool equal = (a.se & 0x7FFF) == (b.se & 0x7FFF) && a.sig == b.sig;
+    if (equal) return false;
+    return na ? !a_larger : a_larger;
+}
+
+x87 x87_from_int16(std::int16_t i) {
+    if (i == 0) return x87_zero(false);
+    const int magnitude = i < 0 ? -int{i} : int{i};
+    unsigned ignored = 0;
+    return x87_round(i < 0, bias + 15, uint128{static_cast<unsigned>(magnitude)} << 112, ignored);
+}
+
+x87 x87_from_float(float f, unsigned& flags) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return widen_binary((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 24, 127,
+                        0xFF, flags);
+}
+
+x87 x87_from_double(double d, unsigned& flags) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return widen_binary((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
+                        bits & ((std::uint64_t{1} << 52) - 1), 53, 1023, 0x7FF, flags);
+}
+
+float x87_to_float(x87 x, unsigned& flags) {
+    const std::uint32_t sign = x87_negative(x) ? 0x80000000u : 0;
+    std::uint32_t bits;
+    if (x87_is_nan(x)) {
+        if (is_signalling(x)) flags |= x87_invalid;
+        bits = sign | 0x7FC00000u | static_cast<std::uint32_t>((x.sig << 2) >> 42);
+    } else if (is_infinity(x)) {
+        bits = sign | 0x7F800000u;
+    } else if (is_zero(x)) {
+        bits = sign;
+    } else {
+        bits = sign | static_cast<std::uint32_t>(narrow(x, 24, 127, 8, flags));
+    }
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+double x87_to_double(x87 x, unsigned& flags) {
+    const std::uint64_t sign = x87_negative(x) ? std::uint64_t{1} << 63 : 0;
+    std::uint64_t bits;
+    if (x87_is_nan(x)) {
+        if (is_signalling(x)) flags |= x87_invalid;
+        bits = sign | 0x7FF8000000000000u | ((x.sig << 2) >> 13);
+    } else if (is_infinity(x)) {
+        bits = sign | 0x7FF0000000000000u;
+    } else if (is_zero(x)) {
+        bits = sign;
+    } else {
+        bits = sign | narrow(x, 53, 1023, 11, flags);
+    }
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}

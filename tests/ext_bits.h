@@ -1,0 +1,16 @@
+// Extended values as the tests compare and print them: their 80 bits as
+// twenty hexadecimal digits, sign and exponent first.
+#pragma once
+
+#include "ext.h"
+
+#include <cstdio>
+#include <string>
+
+inline std::string hex_of(x87 x) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%04X%016llX", x.se, static_cast<unsigned long long>(x.sig));
+    return text;
+}
+
+inline std::string hex_of(ext x) { return hex_of(to_x87(x)); }
