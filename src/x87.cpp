@@ -38,13 +38,16 @@ constexpr x87 indefinite = {integer_bit | quiet_bit, 0xFFFF};
 
 x87 quieted(x87 x) { return {x.sig | quiet_bit, x.se}; }
 
-// The NaN result of an operation with a NaN operand: a signalling one
-// raises invalid; of two NaNs the one with the larger significand wins.
+// The NaN result of an operation with a NaN operand, as the unit picks it:
+// a signalling NaN raises invalid; a quiet NaN wins over a signalling one,
+// and of two of the same kind the one with the larger significand.
 x87 propagate_nan(x87 a, x87 b, unsigned& flags) {
-    if (is_signalling(a) || is_signalling(b)) flags |= x87_invalid;
+    const bool a_signalling = is_signalling(a), b_signalling = is_signalling(b);
+    if (a_signalling || b_signalling) flags |= x87_invalid;
     if (!x87_is_nan(a)) return quieted(b);
     if (!x87_is_nan(b)) return quieted(a);
-    return quieted((a.sig | quiet_bit) >= (b.sig | quiet_bit) ? a : b);
+    if (a_signalling != b_signalling) return quieted(a_signalling ? b : a);
+    return quieted(a.sig >= b.sig ? a : b);
 }
 
 // r >> count, with every bit shifted out ORed into the lowest bit.

@@ -3,6 +3,7 @@ file, or on a pseudo-terminal that is its controlling terminal."""
 import fcntl
 import os
 import select
+import shlex
 import signal
 import struct
 import subprocess
@@ -11,6 +12,9 @@ import termios
 import time
 
 PROGRAM = os.environ.get("SEVEN_THREE", os.path.join(os.path.dirname(__file__), "..", "build", "7-3"))
+SOFT_PROGRAM = os.environ.get("SEVEN_THREE_SOFT")
+# A cross-built program runs under an emulator, such as qemu-aarch64.
+RUNNER = shlex.split(os.environ.get("SEVEN_THREE_RUNNER", ""))
 FIXTURES = os.environ.get("FIXTURES_DIR", os.path.join(os.path.dirname(__file__), "fixtures"))
 
 PROMPT_COUNT = "\n Введите начальное число разбиений n\n"
@@ -39,17 +43,21 @@ def environment(**extra):
     return {k: v for k, v in env.items() if v is not None}
 
 
-def run(stdin_bytes, via="pipe", env=None, timeout=60):
+def command(program=None):
+    return RUNNER + [program or PROGRAM]
+
+
+def run(stdin_bytes, via="pipe", env=None, timeout=60, program=None):
     """One whole run without a terminal; returns (status, stdout, stderr)."""
     env = env or environment()
     if via == "file":
         with tempfile.TemporaryFile() as f:
             f.write(stdin_bytes)
             f.seek(0)
-            p = subprocess.run([PROGRAM], stdin=f, capture_output=True, env=env,
+            p = subprocess.run(command(program), stdin=f, capture_output=True, env=env,
                                timeout=timeout, start_new_session=True)
     else:
-        p = subprocess.run([PROGRAM], input=stdin_bytes, capture_output=True, env=env,
+        p = subprocess.run(command(program), input=stdin_bytes, capture_output=True, env=env,
                            timeout=timeout, start_new_session=True)
     return p.returncode, p.stdout, p.stderr
 
@@ -74,7 +82,7 @@ class Terminal:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            argv or [PROGRAM], stdin=slave, stdout=out or slave, stderr=slave,
+            argv or command(), stdin=slave, stdout=out or slave, stderr=slave,
             env=env or environment(), preexec_fn=become_session_leader, close_fds=True,
             pass_fds=pass_fds)
         if out:

@@ -1,11 +1,12 @@
 """Whole runs with standard input and output through pipes and files."""
 import os
+import platform
 import shutil
 import subprocess
 import tempfile
 import unittest
 
-from program import PROGRAM, PROMPT_COUNT, cp866, dialogue, environment, fault_report, reference_runs, run
+from program import PROGRAM, RUNNER, PROMPT_COUNT, cp866, dialogue, environment, fault_report, reference_runs, run
 
 
 class ReferenceRuns(unittest.TestCase):
@@ -102,7 +103,8 @@ class FloatingPointEnvironment(unittest.TestCase):
         fctrl, mxcsr = (int(field.split("=")[1], 16) for field in line.split())
         return fctrl, mxcsr & ~0x3F  # without the sticky flags
 
-    @unittest.skipUnless(shutil.which("gdb"), "needs gdb")
+    @unittest.skipUnless(shutil.which("gdb") and platform.machine() == "x86_64" and not RUNNER,
+                         "needs gdb and the x87 unit")
     def test_the_control_words_hold_from_start_to_end(self):
         # 0x1332 reads back with the reserved bit 6 set.
         for function in ("main", "getch"):

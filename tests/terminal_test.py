@@ -7,7 +7,7 @@ import termios
 import time
 import unittest
 
-from program import CLEAR, PROGRAM, Terminal, cp866, dialogue, environment, fault_report
+from program import CLEAR, PROGRAM, Terminal, command, cp866, dialogue, environment, fault_report
 
 UTF8 = environment(LC_ALL="C.UTF-8")
 
@@ -173,14 +173,14 @@ class Signals(unittest.TestCase):
 # group without such a parent.)
 JOB_SHELL = r"""
 import os, signal, sys
-program, report = sys.argv[1], int(sys.argv[2])
+report, program = int(sys.argv[1]), sys.argv[2:]
 pid = os.fork()
 if pid == 0:
     os.setpgid(0, 0)
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
     os.tcsetpgrp(0, os.getpgrp())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-    os.execv(program, [program])
+    os.execvp(program[0], program)
 os.write(report, b"pid %d\n" % pid)
 while True:
     _, status = os.waitpid(pid, os.WUNTRACED)
@@ -196,7 +196,7 @@ class Suspend(unittest.TestCase):
     def test_a_stop_restores_the_terminal_and_continue_waits_again(self):
         reports, report_end = os.pipe()
         try:
-            argv = [sys.executable, "-c", JOB_SHELL, PROGRAM, str(report_end)]
+            argv = [sys.executable, "-c", JOB_SHELL, str(report_end)] + command()
             with Terminal(UTF8, argv=argv, pass_fds=(report_end,)) as term:
                 os.close(report_end)
                 report_end = -1

@@ -1,0 +1,222 @@
+// The software extended operations against the x87 unit itself, bit for
+// bit and exception for exception, on random and edge operands: signs,
+// zeros, infinities, NaNs, exact ties, exponent gaps beyond 64, results near
+// overflow and in the denormal range.  The unit runs with every exception
+// masked here, so its flags say what a faulting operation raised.
+#include "ext_bits.h"
+#include "x87.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cstring>
+#include <functional>
+#include <random>
+
+namespace {
+
+static_assert(sizeof(long double) >= 10 && LDBL_MANT_DIG == 64, "the reference is the x87 unit");
+
+long double hardware_of(x87 x) {
+    long double r = 0;
+    std::memcpy(&r, &x.sig, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&r) + 8, &x.se, 2);
+    return r;
+}
+
+x87 bits_of(long double x) {
+    x87 r;
+    std::memcpy(&r.sig, &x, 8);
+    std::memcpy(&r.se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    return r;
+}
+
+// The exceptions compared: all but the denormal operand flag, which the C
+// library does not report.
+constexpr unsigned compared = x87_invalid | x87_divide_by_zero | x87_overflow | x87_underflow | x87_inexact;
+
+unsigned raised_by_unit() {
+    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+    unsigned flags = 0;
+    if (raised & FE_INVALID) flags |= x87_invalid;
+    if (raised & FE_DIVBYZERO) flags |= x87_divide_by_zero;
+    if (raised & FE_OVERFLOW) flags |= x87_overflow;
+    if (raised & FE_UNDERFLOW) flags |= x87_underflow;
+    if (raised & FE_INEXACT) flags |= x87_inexact;
+    return flags;
+}
+
+struct outcome {
+    std::string value;
+    unsigned flags;
+    bool operator==(const outcome&) const = default;
+};
+
+void PrintTo(const outcome& o, std::ostream* os) { *os << o.value << " flags " << o.flags; }
+
+// Operands of every kind the formats hold, weighted toward the edges.
+class operands {
+public:
+    x87 any() {
+        const std::uint64_t sig = rng_() | (std::uint64_t{1} << 63);
+        const auto sign = static_cast<std::uint16_t>(rng_() & 1 ? 0x8000 : 0);
+        switch (rng_() % 16) {
+            case 0: return x87_zero(sign != 0);
+            case 1: return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 0x7FFF)};
+            case 2: return {sig | (std::uint64_t{1} << 62), static_cast<std::uint16_t>(sign | 0x7FFF)};
+            case 3: return {(sig & ~(std::uint64_t{1} << 62)) | 1, static_cast<std::uint16_t>(sign | 0x7FFF)};
+            case 4: return {(sig >> (1 + rng_() % 63)), sign};  // a denormal
+            case 5: return {sig, static_cast<std::uint16_t>(sign | (0x7FFE - rng_() % 4))};
+            case 6: return {sig, static_cast<std::uint16_t>(sign | (1 + rng_() % 70))};
+            case 7: return {(std::uint64_t{1} << 63) | (rng_() & 0xF), exponent_near(sign, 16383)};
+            case 8: return {(std::uint64_t{1} << 63) | (rng_() << 60), exponent_near(sign, 16383)};
+            default: return {sig, exponent_near(sign, 16383)};
+        }
+    }
+
+    // A second operand whose exponent lies within 140 of the first's, so
+    // that the gaps around 64 and the exact ties come up often.
+    x87 near(x87 a) {
+        x87 b = any();
+        if ((rng_() & 1) && (b.se & 0x7FFF) != 0x7FFF && (b.se & 0x7FFF) != 0 && (a.se & 0x7FFF) != 0x7FFF)
+            b.se = exponent_near(b.se & 0x8000, a.se & 0x7FFF);
+        return b;
+    }
+
+    std::uint64_t bits() { return rng_(); }
+
+private:
+    std::uint16_t exponent_near(int sign, int centre) {
+        const int e = centre + static_cast<int>(rng_() % 281) - 140;
+        return static_cast<std::uint16_t>(sign | (e < 1 ? 1 : e > 0x7FFE ? 0x7FFE : e));
+    }
+    std::mt19937_64 rng_{20261222};
+};
+
+using soft_op = x87 (*)(x87, x87, unsigned&);
+using hard_op = std::function<long double(long double, long double)>;
+
+outcome soft_outcome(soft_op op, x87 a, x87 b) {
+    unsigned flags = 0;
+    const x87 r = op(a, b, flags);
+    return {hex_of(r), flags & compared};
+}
+
+outcome unit_outcome(const hard_op& op, x87 a, x87 b) {
+    volatile long double va = hardware_of(a), vb = hardware_of(b);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile long double r = op(va, vb);
+    const unsigned flags = raised_by_unit();
+    return {hex_of(bits_of(r)), flags};
+}
+
+struct arithmetic_case {
+    const char* name;
+    soft_op soft;
+    hard_op hard;
+};
+
+class Arithmetic : public testing::TestWithParam<arithmetic_case> {};
+
+TEST_P(Arithmetic, MatchesTheUnitOnRandomAndEdgeOperands) {
+    operands gen;
+    int failures = 0;
+    for (int k = 0; k < 200000 && failures < 10; ++k) {
+        const x87 a = gen.any();
+        const x87 b = gen.near(a);
+        const outcome soft = soft_outcome(GetParam().soft, a, b);
+        const outcome unit = unit_outcome(GetParam().hard, a, b);
+        if (soft == unit) continue;
+        ++failures;
+        ADD_FAILURE() << hex_of(a) << ' ' << GetParam().name << ' ' << hex_of(b) << ": software "
+                      << testing::PrintToString(soft) << ", unit " << testing::PrintToString(unit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, Arithmetic,
+    testing::Values(arithmetic_case{"add", x87_add, [](long double a, long double b) { return a + b; }},
+                    arithmetic_case{"sub", x87_sub, [](long double a, long double b) { return a - b; }},
+                    arithmetic_case{"mul", x87_mul, [](long double a, long double b) { return a * b; }},
+                    arithmetic_case{"div", x87_div, [](long double a, long double b) { return a / b; }}),
+    [](const testing::TestParamInfo<arithmetic_case>& info) { return std::string(info.param.name); });
+
+// Ordered comparison: a NaN on either side raises invalid, as the
+// program's loop test does.
+TEST(Compare, OrdersAsTheUnitAndRaisesInvalidOnNaN) {
+    operands gen;
+    for (int k = 0; k < 100000; ++k) {
+        const x87 a = gen.any();
+        const x87 b = gen.near(a);
+        unsigned flags = 0;
+        const bool soft = x87_greater(a, b, flags);
+        const bool nan = x87_is_nan(a) || x87_is_nan(b);
+        EXPECT_EQ(flags, nan ? x87_invalid : 0u) << hex_of(a) << " > " << hex_of(b);
+        if (!nan) {
+            EXPECT_EQ(soft, hardware_of(a) > hardware_of(b)) << hex_of(a) << " > " << hex_of(b);
+        }
+    }
+}
+
+template <class Narrow, class Soft>
+void expect_narrowing_matches(Soft soft_narrow, const char* name) {
+    operands gen;
+    int failures = 0;
+    for (int k = 0; k < 200000 && failures < 10; ++k) {
+        const x87 a = gen.any();
+        unsigned flags = 0;
+        const Narrow soft = soft_narrow(a, flags);
+        volatile long double va = hardware_of(a);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        volatile Narrow unit = static_cast<Narrow>(va);
+        const unsigned unit_flags = raised_by_unit();
+        const Narrow unit_value = unit;
+        if (std::memcmp(&soft, &unit_value, sizeof soft) == 0 && (flags & compared) == unit_flags) continue;
+        ++failures;
+        ADD_FAILURE() << name << ' ' << hex_of(a) << ": flags " << (flags & compared) << " vs " << unit_flags;
+    }
+}
+
+TEST(Narrowing, ToSingleMatchesTheUnit) { expect_narrowing_matches<float>(x87_to_float, "to_float"); }
+TEST(Narrowing, ToDoubleMatchesTheUnit) { expect_narrowing_matches<double>(x87_to_double, "to_double"); }
+
+TEST(Widening, FromEveryKindOfSingleAndDouble) {
+    operands gen;
+    for (int k = 0; k < 200000; ++k) {
+        const std::uint64_t bits = gen.bits();
+        // Exponent fields spread over all values, the all-ones and zero
+        // fields (NaNs, infinities, denormals) included.
+        const auto single_bits = static_cast<std::uint32_t>((bits >> 32) ^ (k % 4 == 0 ? 0x7F800000u : 0));
+        const std::uint64_t double_bits = k % 4 == 1 ? bits | 0x7FF0000000000000u : k % 4 == 2 ? bits & 0x800FFFFFFFFFFFFFu : bits;
+        float s;
+        double d;
+        std::memcpy(&s, &single_bits, sizeof s);
+        std::memcpy(&d, &double_bits, sizeof d);
+
+        unsigned flags = 0;
+        const x87 soft_s = x87_from_float(s, flags);
+        volatile float vs = s;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        volatile long double unit_s = vs;
+        EXPECT_EQ(hex_of(soft_s), hex_of(bits_of(unit_s))) << std::hex << single_bits;
+        EXPECT_EQ(flags & compared, raised_by_unit()) << std::hex << single_bits;
+
+        flags = 0;
+        const x87 soft_d = x87_from_double(d, flags);
+        volatile double vd = d;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        volatile long double unit_d = vd;
+        EXPECT_EQ(hex_of(soft_d), hex_of(bits_of(unit_d))) << std::hex << double_bits;
+        EXPECT_EQ(flags & compared, raised_by_unit()) << std::hex << double_bits;
+    }
+}
+
+TEST(Widening, FromEverySixteenBitInteger) {
+    for (int i = -32768; i <= 32767; ++i) {
+        const auto v = static_cast<std::int16_t>(i);
+        volatile long double unit = v;
+        EXPECT_EQ(hex_of(x87_from_int16(v)), hex_of(bits_of(unit))) << i;
+    }
+}
+
+}  // namespace
