@@ -11,8 +11,15 @@
 
 #include <cstdint>
 
+// Ends the run with the fault report for the unmasked exception in flags
+// with the lowest status-word bit.
+[[noreturn, gnu::cold]] void softext_fault(unsigned flags);
+
 // Ends the run with the fault report when flags hold an unmasked exception.
-void softext_check(unsigned flags);
+inline void softext_check(unsigned flags) {
+    if (flags & (x87_invalid | x87_divide_by_zero | x87_overflow)) [[unlikely]]
+        softext_fault(flags);
+}
 
 struct softext {
     x87 bits;

@@ -29,28 +29,28 @@ enum : unsigned {
     x87_inexact = 1u << 5,
 };
 
-x87 x87_add(x87 a, x87 b, unsigned& flags);
-x87 x87_sub(x87 a, x87 b, unsigned& flags);
-x87 x87_mul(x87 a, x87 b, unsigned& flags);
-x87 x87_div(x87 a, x87 b, unsigned& flags);
+inline x87 x87_add(x87 a, x87 b, unsigned& flags);
+inline x87 x87_sub(x87 a, x87 b, unsigned& flags);
+inline x87 x87_mul(x87 a, x87 b, unsigned& flags);
+inline x87 x87_div(x87 a, x87 b, unsigned& flags);
 
 // a > b, as an ordered comparison: a NaN operand raises invalid and gives
 // false.  Zeros of either sign are equal.
-bool x87_greater(x87 a, x87 b, unsigned& flags);
+inline bool x87_greater(x87 a, x87 b, unsigned& flags);
 
 // Exact widenings.  A signalling NaN raises invalid and comes out quiet.
-x87 x87_from_int16(std::int16_t i);
-x87 x87_from_float(float f, unsigned& flags);
-x87 x87_from_double(double d, unsigned& flags);
+inline x87 x87_from_int16(std::int16_t i);
+inline x87 x87_from_float(float f, unsigned& flags);
+inline x87 x87_from_double(double d, unsigned& flags);
 
 // Narrowings, rounded to nearest even once, straight from extended; with
 // overflow (raised) the result is the infinity of the sign.
-float x87_to_float(x87 x, unsigned& flags);
-double x87_to_double(x87 x, unsigned& flags);
+inline float x87_to_float(x87 x, unsigned& flags);
+inline double x87_to_double(x87 x, unsigned& flags);
 
 // The nearest extended to r * 2^(exponent - 16383 - 127), r > 0; the point
 // where every operation and the decimal conversion round.
-x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags);
+inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags);
 
 constexpr x87 x87_zero(bool negative) { return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)}; }
 constexpr x87 x87_largest(bool negative) {
@@ -58,3 +58,5 @@ constexpr x87 x87_largest(bool negative) {
 }
 inline bool x87_is_nan(x87 x) { return (x.se & 0x7FFF) == 0x7FFF && (x.sig << 1) != 0; }
 inline bool x87_negative(x87 x) { return (x.se & 0x8000) != 0; }
+
+#include "x87_ops.h"

@@ -1,10 +1,13 @@
-#include "x87.h"
+// The definitions of the operations declared in x87.h, inline so that the
+// software type costs calls only where the compiler finds them worth it.
+#pragma once
 
+// Included by x87.h.
 #include <bit>
 #include <cstring>
 #include <utility>
 
-namespace {
+namespace x87_detail {
 
 constexpr std::int32_t bias = 16383;
 constexpr std::int32_t max_exponent = 0x7FFF;  // infinities and NaNs
@@ -20,28 +23,28 @@ struct unpacked {
     std::uint64_t sig;
 };
 
-unpacked unpack(x87 x) {
+inline unpacked unpack(x87 x) {
     const std::int32_t e = x.se & 0x7FFF;
     return {x87_negative(x), e == 0 ? 1 : e, x.sig};
 }
 
-bool is_infinity(x87 x) { return (x.se & 0x7FFF) == max_exponent && (x.sig << 1) == 0; }
-bool is_zero(x87 x) { return (x.se & 0x7FFF) == 0 && x.sig == 0; }
-bool is_signalling(x87 x) { return x87_is_nan(x) && (x.sig & quiet_bit) == 0; }
+inline bool is_infinity(x87 x) { return (x.se & 0x7FFF) == max_exponent && (x.sig << 1) == 0; }
+inline bool is_zero(x87 x) { return (x.se & 0x7FFF) == 0 && x.sig == 0; }
+inline bool is_signalling(x87 x) { return x87_is_nan(x) && (x.sig & quiet_bit) == 0; }
 
-x87 infinity(bool negative) {
+inline x87 infinity(bool negative) {
     return {integer_bit, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | max_exponent)};
 }
 
 // The unit's default NaN, the answer of a masked invalid operation.
 constexpr x87 indefinite = {integer_bit | quiet_bit, 0xFFFF};
 
-x87 quieted(x87 x) { return {x.sig | quiet_bit, x.se}; }
+inline x87 quieted(x87 x) { return {x.sig | quiet_bit, x.se}; }
 
 // The NaN result of an operation with a NaN operand, as the unit picks it:
 // a signalling NaN raises invalid; a quiet NaN wins over a signalling one,
 // and of two of the same kind the one with the larger significand.
-x87 propagate_nan(x87 a, x87 b, unsigned& flags) {
+inline x87 propagate_nan(x87 a, x87 b, unsigned& flags) {
     const bool a_signalling = is_signalling(a), b_signalling = is_signalling(b);
     if (a_signalling || b_signalling) flags |= x87_invalid;
     if (!x87_is_nan(a)) return quieted(b);
@@ -51,20 +54,20 @@ x87 propagate_nan(x87 a, x87 b, unsigned& flags) {
 }
 
 // r >> count, with every bit shifted out ORed into the lowest bit.
-uint128 shift_right_jam(uint128 r, std::int32_t count) {
+inline uint128 shift_right_jam(uint128 r, std::int32_t count) {
     if (count <= 0) return r;
     if (count >= 128) return r != 0 ? 1 : 0;
     const uint128 lost = r & ((uint128{1} << count) - 1);
     return (r >> count) | (lost != 0 ? 1 : 0);
 }
 
-int leading_zeros(uint128 r) {
+inline int leading_zeros(uint128 r) {
     const auto high = static_cast<std::uint64_t>(r >> 64);
     return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(r));
 }
 
 // sig / 2^count rounded to nearest even; inexact set when bits are lost.
-std::uint64_t round_shift(std::uint64_t sig, int count, bool& inexact) {
+inline std::uint64_t round_shift(std::uint64_t sig, int count, bool& inexact) {
     if (count == 0) return sig;
     if (count > 64) {
         inexact = inexact || sig != 0;
@@ -81,7 +84,7 @@ std::uint64_t round_shift(std::uint64_t sig, int count, bool& inexact) {
 // A finite nonzero extended value narrowed to a binary format with
 // `precision` significand bits and exponent bias `target_bias`; the bits
 // of the narrower format come back, and its infinity on overflow.
-std::uint64_t narrow(x87 x, int precision, std::int32_t target_bias, int exponent_bits, unsigned& flags) {
+inline std::uint64_t narrow(x87 x, int precision, std::int32_t target_bias, int exponent_bits, unsigned& flags) {
     std::uint64_t sig = x.sig;
     std::int32_t e = unpack(x).exp;
     const int shift = std::countl_zero(sig);
@@ -112,7 +115,7 @@ std::uint64_t narrow(x87 x, int precision, std::int32_t target_bias, int exponen
 
 // A binary value given by its fields: exponent field e, fraction bits
 // frac (precision - 1 of them), made exact in extended.
-x87 widen_binary(bool negative, std::int32_t e, std::uint64_t frac, int precision, std::int32_t source_bias,
+inline x87 widen_binary(bool negative, std::int32_t e, std::uint64_t frac, int precision, std::int32_t source_bias,
                  std::int32_t all_ones, unsigned& flags) {
     const int frac_bits = precision - 1;
     if (e == all_ones) {
@@ -130,13 +133,13 @@ x87 widen_binary(bool negative, std::int32_t e, std::uint64_t frac, int precisio
     return x87_round(negative, exponent, uint128{sig} << (127 - frac_bits), ignored);
 }
 
-x87 add_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) {
+inline x87 add_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) {
     if (a.exp < b.exp) std::swap(a, b);
     const uint128 sum = (uint128{a.sig} << 63) + shift_right_jam(uint128{b.sig} << 63, a.exp - b.exp);
     return x87_round(negative, a.exp + 1, sum, flags);
 }
 
-x87 subtract_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) {
+inline x87 subtract_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) {
     const bool swapped = a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig);
     if (swapped) std::swap(a, b);
     const uint128 difference = (uint128{a.sig} << 63) - shift_right_jam(uint128{b.sig} << 63, a.exp - b.exp);
@@ -144,7 +147,7 @@ x87 subtract_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) 
     return x87_round(negative != swapped, a.exp + 1, difference, flags);
 }
 
-x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
+inline x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
     const bool b_negative = x87_negative(b) != negate_b;
     if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a)) {
@@ -167,7 +170,7 @@ x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
 }
 
 // A finite nonzero operand with its significand's leading bit at bit 63.
-unpacked normalized(x87 x) {
+inline unpacked normalized(x87 x) {
     unpacked u = unpack(x);
     const int shift = std::countl_zero(u.sig);
     u.sig <<= shift;
@@ -175,14 +178,15 @@ unpacked normalized(x87 x) {
     return u;
 }
 
-}  // namespace
+}  // namespace x87_detail
 
-x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
-    const int shift = leading_zeros(r);
+
+inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
+    const int shift = x87_detail::leading_zeros(r);
     r <<= shift;
     exponent -= shift;
     if (exponent <= 0) {  // below the normal range: denormalized first
-        r = shift_right_jam(r, 1 - exponent);
+        r = x87_detail::shift_right_jam(r, 1 - exponent);
         exponent = 0;
     }
     auto sig = static_cast<std::uint64_t>(r >> 64);
@@ -195,77 +199,77 @@ x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) 
     if (rest > half || (rest == half && (sig & 1) != 0)) {
         ++sig;
         if (sig == 0) {  // carried out of the significand
-            sig = integer_bit;
+            sig = x87_detail::integer_bit;
             ++exponent;
         }
     }
-    if (exponent == 0 && (sig & integer_bit) != 0) exponent = 1;  // rounded up to the least normal
-    if (exponent >= max_exponent) {
+    if (exponent == 0 && (sig & x87_detail::integer_bit) != 0) exponent = 1;  // rounded up to the least normal
+    if (exponent >= x87_detail::max_exponent) {
         flags |= x87_overflow | x87_inexact;
-        return infinity(negative);
+        return x87_detail::infinity(negative);
     }
     return {sig, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exponent)};
 }
 
-x87 x87_add(x87 a, x87 b, unsigned& flags) { return add_signed(a, b, false, flags); }
-x87 x87_sub(x87 a, x87 b, unsigned& flags) { return add_signed(a, b, true, flags); }
+inline x87 x87_add(x87 a, x87 b, unsigned& flags) { return x87_detail::add_signed(a, b, false, flags); }
+inline x87 x87_sub(x87 a, x87 b, unsigned& flags) { return x87_detail::add_signed(a, b, true, flags); }
 
-x87 x87_mul(x87 a, x87 b, unsigned& flags) {
+inline x87 x87_mul(x87 a, x87 b, unsigned& flags) {
     const bool negative = x87_negative(a) != x87_negative(b);
-    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
-    if (is_infinity(a) || is_infinity(b)) {
-        if (is_zero(a) || is_zero(b)) {
+    if (x87_is_nan(a) || x87_is_nan(b)) return x87_detail::propagate_nan(a, b, flags);
+    if (x87_detail::is_infinity(a) || x87_detail::is_infinity(b)) {
+        if (x87_detail::is_zero(a) || x87_detail::is_zero(b)) {
             flags |= x87_invalid;
-            return indefinite;
+            return x87_detail::indefinite;
         }
-        return infinity(negative);
+        return x87_detail::infinity(negative);
     }
-    if (is_zero(a) || is_zero(b)) return x87_zero(negative);
+    if (x87_detail::is_zero(a) || x87_detail::is_zero(b)) return x87_zero(negative);
     if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
-    const unpacked ua = unpack(a), ub = unpack(b);
-    return x87_round(negative, ua.exp + ub.exp - bias + 1, uint128{ua.sig} * ub.sig, flags);
+    const x87_detail::unpacked ua = x87_detail::unpack(a), ub = x87_detail::unpack(b);
+    return x87_round(negative, ua.exp + ub.exp - x87_detail::bias + 1, uint128{ua.sig} * ub.sig, flags);
 }
 
-x87 x87_div(x87 a, x87 b, unsigned& flags) {
+inline x87 x87_div(x87 a, x87 b, unsigned& flags) {
     const bool negative = x87_negative(a) != x87_negative(b);
-    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
-    if (is_infinity(a)) {
-        if (is_infinity(b)) {
+    if (x87_is_nan(a) || x87_is_nan(b)) return x87_detail::propagate_nan(a, b, flags);
+    if (x87_detail::is_infinity(a)) {
+        if (x87_detail::is_infinity(b)) {
             flags |= x87_invalid;
-            return indefinite;
+            return x87_detail::indefinite;
         }
-        return infinity(negative);
+        return x87_detail::infinity(negative);
     }
-    if (is_infinity(b)) return x87_zero(negative);
-    if (is_zero(b)) {
-        if (is_zero(a)) {
+    if (x87_detail::is_infinity(b)) return x87_zero(negative);
+    if (x87_detail::is_zero(b)) {
+        if (x87_detail::is_zero(a)) {
             flags |= x87_invalid;
-            return indefinite;
+            return x87_detail::indefinite;
         }
         flags |= x87_divide_by_zero;
-        return infinity(negative);
+        return x87_detail::infinity(negative);
     }
-    if (is_zero(a)) return x87_zero(negative);
+    if (x87_detail::is_zero(a)) return x87_zero(negative);
     if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
 
     // Two 64-bit steps of long division give 128 quotient bits, the
     // remainder of the second standing as a sticky bit.
-    const unpacked ua = normalized(a), ub = normalized(b);
+    const x87_detail::unpacked ua = x87_detail::normalized(a), ub = x87_detail::normalized(b);
     const uint128 dividend = uint128{ua.sig} << 63;
     const auto q1 = static_cast<std::uint64_t>(dividend / ub.sig);
     const uint128 r1 = dividend % ub.sig;
     const auto q2 = static_cast<std::uint64_t>((r1 << 64) / ub.sig);
     const uint128 r2 = (r1 << 64) % ub.sig;
     const uint128 quotient = (uint128{q1} << 64) | q2 | (r2 != 0 ? 1 : 0);
-    return x87_round(negative, ua.exp - ub.exp + bias, quotient, flags);
+    return x87_round(negative, ua.exp - ub.exp + x87_detail::bias, quotient, flags);
 }
 
-bool x87_greater(x87 a, x87 b, unsigned& flags) {
+inline bool x87_greater(x87 a, x87 b, unsigned& flags) {
     if (x87_is_nan(a) || x87_is_nan(b)) {
         flags |= x87_invalid;
         return false;
     }
-    if (is_zero(a) && is_zero(b)) return false;
+    if (x87_detail::is_zero(a) && x87_detail::is_zero(b)) return false;
     const bool na = x87_negative(a), nb = x87_negative(b);
     if (na != nb) return nb;
     // Same sign: compare the magnitudes as (exponent, significand), with
@@ -276,57 +280,57 @@ bool x87_greater(x87 a, x87 b, unsigned& flags) {
     return na ? !a_larger : a_larger;
 }
 
-x87 x87_from_int16(std::int16_t i) {
+inline x87 x87_from_int16(std::int16_t i) {
     if (i == 0) return x87_zero(false);
     const int magnitude = i < 0 ? -int{i} : int{i};
     unsigned ignored = 0;
-    return x87_round(i < 0, bias + 15, uint128{static_cast<unsigned>(magnitude)} << 112, ignored);
+    return x87_round(i < 0, x87_detail::bias + 15, uint128{static_cast<unsigned>(magnitude)} << 112, ignored);
 }
 
-x87 x87_from_float(float f, unsigned& flags) {
+inline x87 x87_from_float(float f, unsigned& flags) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
-    return widen_binary((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 24, 127,
+    return x87_detail::widen_binary((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 24, 127,
                         0xFF, flags);
 }
 
-x87 x87_from_double(double d, unsigned& flags) {
+inline x87 x87_from_double(double d, unsigned& flags) {
     std::uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
-    return widen_binary((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
+    return x87_detail::widen_binary((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
                         bits & ((std::uint64_t{1} << 52) - 1), 53, 1023, 0x7FF, flags);
 }
 
-float x87_to_float(x87 x, unsigned& flags) {
+inline float x87_to_float(x87 x, unsigned& flags) {
     const std::uint32_t sign = x87_negative(x) ? 0x80000000u : 0;
     std::uint32_t bits;
     if (x87_is_nan(x)) {
-        if (is_signalling(x)) flags |= x87_invalid;
+        if (x87_detail::is_signalling(x)) flags |= x87_invalid;
         bits = sign | 0x7FC00000u | static_cast<std::uint32_t>((x.sig << 2) >> 42);
-    } else if (is_infinity(x)) {
+    } else if (x87_detail::is_infinity(x)) {
         bits = sign | 0x7F800000u;
-    } else if (is_zero(x)) {
+    } else if (x87_detail::is_zero(x)) {
         bits = sign;
     } else {
-        bits = sign | static_cast<std::uint32_t>(narrow(x, 24, 127, 8, flags));
+        bits = sign | static_cast<std::uint32_t>(x87_detail::narrow(x, 24, 127, 8, flags));
     }
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
 }
 
-double x87_to_double(x87 x, unsigned& flags) {
+inline double x87_to_double(x87 x, unsigned& flags) {
     const std::uint64_t sign = x87_negative(x) ? std::uint64_t{1} << 63 : 0;
     std::uint64_t bits;
     if (x87_is_nan(x)) {
-        if (is_signalling(x)) flags |= x87_invalid;
+        if (x87_detail::is_signalling(x)) flags |= x87_invalid;
         bits = sign | 0x7FF8000000000000u | ((x.sig << 2) >> 13);
-    } else if (is_infinity(x)) {
+    } else if (x87_detail::is_infinity(x)) {
         bits = sign | 0x7FF0000000000000u;
-    } else if (is_zero(x)) {
+    } else if (x87_detail::is_zero(x)) {
         bits = sign;
     } else {
-        bits = sign | narrow(x, 53, 1023, 11, flags);
+        bits = sign | x87_detail::narrow(x, 53, 1023, 11, flags);
     }
     double d;
     std::memcpy(&d, &bits, sizeof d);
