@@ -85,5 +85,7 @@ void fp_fault(fp_exception e) {
     write_text(texts[e]);
     write_text(".\r\n");
     write_text("Abnormal program termination\r\n");
-    _exit(3);
+    fp_exit(3);
 }
+
+__attribute__((weak)) void fp_exit(int status) { _exit(status); }

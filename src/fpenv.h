@@ -44,5 +44,10 @@ inline void fp_sync() {
 // settings are put back first.  Async-signal-safe.
 [[noreturn]] void fp_fault(fp_exception e);
 
+// Ends the process with status, unflushed, as the report's last step.  A
+// harness that runs the program's main in-process (the fuzzer) supplies its
+// own; this one is a weak definition.
+[[noreturn]] void fp_exit(int status);
+
 // The text of the report for e: "Domain", "Divide by 0", ...
 const char* fp_exception_text(fp_exception e);

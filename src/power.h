@@ -16,7 +16,7 @@
 inline ext power(double base, unsigned exponent) {
     const ext x = widen(base);
     ext result = x;
-    for (int bit = std::bit_width(exponent) - 2; bit >= 0; --bit) {
+    for (int bit = static_cast<int>(std::bit_width(exponent)) - 2; bit >= 0; --bit) {
         result = result * result;
         if ((exponent >> bit) & 1u) result = result * x;
     }
