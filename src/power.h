@@ -13,7 +13,7 @@
 //
 // Inline, so that with a constant exponent the loop unrolls into its
 // products and the integrand's powers share the ones they have in common.
-inline ext power(double base, unsigned exponent) {
+[[gnu::always_inline]] inline ext power(double base, unsigned exponent) {
     const ext x = widen(base);
     ext result = x;
     for (int bit = static_cast<int>(std::bit_width(exponent)) - 2; bit >= 0; --bit) {

@@ -25,46 +25,46 @@ struct softext {
     x87 bits;
 };
 
-inline softext softext_apply(x87 (*op)(x87, x87, unsigned&), softext a, softext b) {
+[[gnu::always_inline]] inline softext softext_apply(x87 (*op)(x87, x87, unsigned&), softext a, softext b) {
     unsigned flags = 0;
     const x87 r = op(a.bits, b.bits, flags);
     softext_check(flags);
     return {r};
 }
 
-inline softext operator+(softext a, softext b) { return softext_apply(x87_add, a, b); }
-inline softext operator-(softext a, softext b) { return softext_apply(x87_sub, a, b); }
-inline softext operator*(softext a, softext b) { return softext_apply(x87_mul, a, b); }
-inline softext operator/(softext a, softext b) { return softext_apply(x87_div, a, b); }
+[[gnu::always_inline]] inline softext operator+(softext a, softext b) { return softext_apply(x87_add, a, b); }
+[[gnu::always_inline]] inline softext operator-(softext a, softext b) { return softext_apply(x87_sub, a, b); }
+[[gnu::always_inline]] inline softext operator*(softext a, softext b) { return softext_apply(x87_mul, a, b); }
+[[gnu::always_inline]] inline softext operator/(softext a, softext b) { return softext_apply(x87_div, a, b); }
 
-inline bool operator>(softext a, softext b) {
+[[gnu::always_inline]] inline bool operator>(softext a, softext b) {
     unsigned flags = 0;
     const bool r = x87_greater(a.bits, b.bits, flags);
     softext_check(flags);
     return r;
 }
 
-inline softext widen(float x) {
+[[gnu::always_inline]] inline softext widen(float x) {
     unsigned flags = 0;
     const x87 r = x87_from_float(x, flags);
     softext_check(flags);
     return {r};
 }
-inline softext widen(double x) {
+[[gnu::always_inline]] inline softext widen(double x) {
     unsigned flags = 0;
     const x87 r = x87_from_double(x, flags);
     softext_check(flags);
     return {r};
 }
-inline softext widen(std::int16_t x) { return {x87_from_int16(x)}; }
+[[gnu::always_inline]] inline softext widen(std::int16_t x) { return {x87_from_int16(x)}; }
 
-inline float to_single(softext x) {
+[[gnu::always_inline]] inline float to_single(softext x) {
     unsigned flags = 0;
     const float r = x87_to_float(x.bits, flags);
     softext_check(flags);
     return r;
 }
-inline double to_double(softext x) {
+[[gnu::always_inline]] inline double to_double(softext x) {
     unsigned flags = 0;
     const double r = x87_to_double(x.bits, flags);
     softext_check(flags);
@@ -72,4 +72,4 @@ inline double to_double(softext x) {
 }
 
 inline x87 to_x87(softext x) { return x.bits; }
-inline softext from_x87(x87 x) { return {x}; }
+[[gnu::always_inline]] inline softext from_x87(x87 x) { return {x}; }

@@ -54,16 +54,75 @@ inline x87 propagate_nan(x87 a, x87 b, unsigned& flags) {
 }
 
 // r >> count, with every bit shifted out ORed into the lowest bit.
-inline uint128 shift_right_jam(uint128 r, std::int32_t count) {
+[[gnu::always_inline]] inline uint128 shift_right_jam(uint128 r, std::int32_t count) {
     if (count <= 0) return r;
     if (count >= 128) return r != 0 ? 1 : 0;
     const uint128 lost = r & ((uint128{1} << count) - 1);
     return (r >> count) | (lost != 0 ? 1 : 0);
 }
 
-inline int leading_zeros(uint128 r) {
+[[gnu::always_inline]] inline int leading_zeros(uint128 r) {
     const auto high = static_cast<std::uint64_t>(r >> 64);
     return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(r));
+}
+
+// The nearest extended to r * 2^(exponent - bias - 127): see x87_round.
+inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
+    const int shift = leading_zeros(r);
+    r <<= shift;
+    exponent -= shift;
+    if (exponent <= 0) {  // below the normal range: denormalized first
+        r = shift_right_jam(r, 1 - exponent);
+        exponent = 0;
+    }
+    auto sig = static_cast<std::uint64_t>(r >> 64);
+    const auto rest = static_cast<std::uint64_t>(r);
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    if (rest != 0) {
+        flags |= x87_inexact;
+        if (exponent == 0) flags |= x87_underflow;
+    }
+    if (rest > half || (rest == half && (sig & 1) != 0)) {
+        ++sig;
+        if (sig == 0) {  // carried out of the significand
+            sig = integer_bit;
+            ++exponent;
+        }
+    }
+    if (exponent == 0 && (sig & integer_bit) != 0) exponent = 1;  // rounded up to the least normal
+    if (exponent >= max_exponent) {
+        flags |= x87_overflow | x87_inexact;
+        return infinity(negative);
+    }
+    return {sig, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exponent)};
+}
+
+// A finite operand with its integer bit, in the normal range.
+[[gnu::always_inline]] inline bool is_normal(x87 x) {
+    const unsigned e = x.se & 0x7FFFu;
+    return e - 1u < 0x7FFEu && (x.sig & integer_bit) != 0;
+}
+
+[[gnu::always_inline]] inline std::uint16_t sign_exponent(bool negative, std::int32_t e) {
+    return static_cast<std::uint16_t>((negative ? 0x8000 : 0) | e);
+}
+
+// round_pack for r with its leading bit at bit 127, e being the biased
+// exponent that goes with it: the common case, where neither the
+// denormals nor an overflow can come into it, by the shortest way.
+[[gnu::always_inline]] inline x87 round_normalized(bool negative, std::int32_t e, uint128 r, unsigned& flags) {
+    if (e < 1 || e >= max_exponent - 1) [[unlikely]]
+        return round_pack(negative, e, r, flags);
+    auto sig = static_cast<std::uint64_t>(r >> 64);
+    const auto rest = static_cast<std::uint64_t>(r);
+    if (rest != 0) flags |= x87_inexact;
+    if (rest > integer_bit || (rest == integer_bit && (sig & 1) != 0)) {
+        if (++sig == 0) {
+            sig = integer_bit;
+            ++e;
+        }
+    }
+    return {sig, sign_exponent(negative, e)};
 }
 
 // sig / 2^count rounded to nearest even; inexact set when bits are lost.
@@ -115,9 +174,11 @@ inline std::uint64_t narrow(x87 x, int precision, std::int32_t target_bias, int 
 
 // A binary value given by its fields: exponent field e, fraction bits
 // frac (precision - 1 of them), made exact in extended.
-inline x87 widen_binary(bool negative, std::int32_t e, std::uint64_t frac, int precision, std::int32_t source_bias,
+[[gnu::always_inline]] inline x87 widen_binary(bool negative, std::int32_t e, std::uint64_t frac, int precision, std::int32_t source_bias,
                  std::int32_t all_ones, unsigned& flags) {
     const int frac_bits = precision - 1;
+    if (e != 0 && e != all_ones) [[likely]]  // normal: the leading bit made explicit
+        return {(frac | (std::uint64_t{1} << frac_bits)) << (63 - frac_bits), sign_exponent(negative, e - source_bias + bias)};
     if (e == all_ones) {
         if (frac == 0) return infinity(negative);
         const x87 nan = {integer_bit | (frac << (63 - frac_bits)),
@@ -130,13 +191,13 @@ inline x87 widen_binary(bool negative, std::int32_t e, std::uint64_t frac, int p
     const std::uint64_t sig = e == 0 ? frac : frac | (std::uint64_t{1} << frac_bits);
     const std::int32_t exponent = (e == 0 ? 1 : e) - source_bias + bias;
     unsigned ignored = 0;
-    return x87_round(negative, exponent, uint128{sig} << (127 - frac_bits), ignored);
+    return round_pack(negative, exponent, uint128{sig} << (127 - frac_bits), ignored);
 }
 
 inline x87 add_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) {
     if (a.exp < b.exp) std::swap(a, b);
     const uint128 sum = (uint128{a.sig} << 63) + shift_right_jam(uint128{b.sig} << 63, a.exp - b.exp);
-    return x87_round(negative, a.exp + 1, sum, flags);
+    return round_pack(negative, a.exp + 1, sum, flags);
 }
 
 inline x87 subtract_magnitudes(unpacked a, unpacked b, bool negative, unsigned& flags) {
@@ -144,10 +205,11 @@ inline x87 subtract_magnitudes(unpacked a, unpacked b, bool negative, unsigned& 
     if (swapped) std::swap(a, b);
     const uint128 difference = (uint128{a.sig} << 63) - shift_right_jam(uint128{b.sig} << 63, a.exp - b.exp);
     if (difference == 0) return x87_zero(false);  // x - x is +0 when rounding to nearest
-    return x87_round(negative != swapped, a.exp + 1, difference, flags);
+    return round_pack(negative != swapped, a.exp + 1, difference, flags);
 }
 
-inline x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
+// Every case of add_signed.
+inline x87 add_cases(x87 a, x87 b, bool negate_b, unsigned& flags) {
     const bool b_negative = x87_negative(b) != negate_b;
     if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a)) {
@@ -169,6 +231,54 @@ inline x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
     return subtract_magnitudes(ua, ub, ua.negative, flags);
 }
 
+// A result with the exceptions it raised.  The rare cases run out of line
+// and hand their exceptions back whole, so that no flags word of the
+// caller's escapes: to the compiler the common path stays a pure
+// computation, which it may share between equal expressions.
+struct flagged {
+    x87 value;
+    unsigned flags;
+};
+
+[[gnu::noinline, gnu::const]] inline flagged add_general(x87 a, x87 b, bool negate_b) {
+    unsigned flags = 0;
+    const x87 value = add_cases(a, b, negate_b, flags);
+    return {value, flags};
+}
+
+[[gnu::always_inline]] inline x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
+    const bool b_negative = x87_negative(b) != negate_b;
+    if (!is_normal(a) || !is_normal(b)) [[unlikely]]
+    {
+        const flagged r = add_general(a, b, negate_b);
+        flags |= r.flags;
+        return r.value;
+    }
+    // Both normal: the larger magnitude first, the smaller aligned to it
+    // with its lost bits kept as a sticky bit.
+    std::int32_t ea = a.se & 0x7FFF, eb = b.se & 0x7FFF;
+    std::uint64_t sa = a.sig, sb = b.sig;
+    bool negative = x87_negative(a);
+    if (ea < eb || (ea == eb && sa < sb)) {
+        std::swap(ea, eb);
+        std::swap(sa, sb);
+        negative = b_negative;
+    }
+    const uint128 larger = uint128{sa} << 63;
+    const uint128 smaller = shift_right_jam(uint128{sb} << 63, ea - eb);
+    if (x87_negative(a) == b_negative) {
+        // The sum of two 127-bit values lies in [2^126, 2^128).
+        uint128 sum = larger + smaller;
+        if ((sum >> 127) != 0) ++ea;
+        else sum <<= 1;
+        return round_normalized(negative, ea, sum, flags);
+    }
+    const uint128 difference = larger - smaller;
+    if (difference == 0) return x87_zero(false);  // x - x is +0 when rounding to nearest
+    const int shift = leading_zeros(difference);
+    return round_normalized(negative, ea + 1 - shift, difference << shift, flags);
+}
+
 // A finite nonzero operand with its significand's leading bit at bit 63.
 inline unpacked normalized(x87 x) {
     unpacked u = unpack(x);
@@ -178,98 +288,87 @@ inline unpacked normalized(x87 x) {
     return u;
 }
 
-}  // namespace x87_detail
+[[gnu::always_inline]] inline x87 add(x87 a, x87 b, unsigned& flags) { return add_signed(a, b, false, flags); }
+[[gnu::always_inline]] inline x87 sub(x87 a, x87 b, unsigned& flags) { return add_signed(a, b, true, flags); }
 
-
-inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
-    const int shift = x87_detail::leading_zeros(r);
-    r <<= shift;
-    exponent -= shift;
-    if (exponent <= 0) {  // below the normal range: denormalized first
-        r = x87_detail::shift_right_jam(r, 1 - exponent);
-        exponent = 0;
-    }
-    auto sig = static_cast<std::uint64_t>(r >> 64);
-    const auto rest = static_cast<std::uint64_t>(r);
-    const std::uint64_t half = std::uint64_t{1} << 63;
-    if (rest != 0) {
-        flags |= x87_inexact;
-        if (exponent == 0) flags |= x87_underflow;
-    }
-    if (rest > half || (rest == half && (sig & 1) != 0)) {
-        ++sig;
-        if (sig == 0) {  // carried out of the significand
-            sig = x87_detail::integer_bit;
-            ++exponent;
-        }
-    }
-    if (exponent == 0 && (sig & x87_detail::integer_bit) != 0) exponent = 1;  // rounded up to the least normal
-    if (exponent >= x87_detail::max_exponent) {
-        flags |= x87_overflow | x87_inexact;
-        return x87_detail::infinity(negative);
-    }
-    return {sig, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exponent)};
-}
-
-inline x87 x87_add(x87 a, x87 b, unsigned& flags) { return x87_detail::add_signed(a, b, false, flags); }
-inline x87 x87_sub(x87 a, x87 b, unsigned& flags) { return x87_detail::add_signed(a, b, true, flags); }
-
-inline x87 x87_mul(x87 a, x87 b, unsigned& flags) {
+// Every case of mul.
+inline x87 mul_cases(x87 a, x87 b, unsigned& flags) {
     const bool negative = x87_negative(a) != x87_negative(b);
-    if (x87_is_nan(a) || x87_is_nan(b)) return x87_detail::propagate_nan(a, b, flags);
-    if (x87_detail::is_infinity(a) || x87_detail::is_infinity(b)) {
-        if (x87_detail::is_zero(a) || x87_detail::is_zero(b)) {
+    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
+    if (is_infinity(a) || is_infinity(b)) {
+        if (is_zero(a) || is_zero(b)) {
             flags |= x87_invalid;
-            return x87_detail::indefinite;
+            return indefinite;
         }
-        return x87_detail::infinity(negative);
+        return infinity(negative);
     }
-    if (x87_detail::is_zero(a) || x87_detail::is_zero(b)) return x87_zero(negative);
+    if (is_zero(a) || is_zero(b)) return x87_zero(negative);
     if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
-    const x87_detail::unpacked ua = x87_detail::unpack(a), ub = x87_detail::unpack(b);
-    return x87_round(negative, ua.exp + ub.exp - x87_detail::bias + 1, uint128{ua.sig} * ub.sig, flags);
+    const unpacked ua = unpack(a), ub = unpack(b);
+    return round_pack(negative, ua.exp + ub.exp - bias + 1, uint128{ua.sig} * ub.sig, flags);
 }
 
-inline x87 x87_div(x87 a, x87 b, unsigned& flags) {
-    const bool negative = x87_negative(a) != x87_negative(b);
-    if (x87_is_nan(a) || x87_is_nan(b)) return x87_detail::propagate_nan(a, b, flags);
-    if (x87_detail::is_infinity(a)) {
-        if (x87_detail::is_infinity(b)) {
-            flags |= x87_invalid;
-            return x87_detail::indefinite;
-        }
-        return x87_detail::infinity(negative);
+[[gnu::noinline, gnu::const]] inline flagged mul_general(x87 a, x87 b) {
+    unsigned flags = 0;
+    const x87 value = mul_cases(a, b, flags);
+    return {value, flags};
+}
+
+[[gnu::always_inline]] inline x87 mul(x87 a, x87 b, unsigned& flags) {
+    if (is_normal(a) && is_normal(b)) [[likely]] {
+        const bool negative = x87_negative(a) != x87_negative(b);
+        // The product of two significands lies in [2^126, 2^128).
+        uint128 product = uint128{a.sig} * b.sig;
+        std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - bias;
+        if ((product >> 127) != 0) ++e;
+        else product <<= 1;
+        return round_normalized(negative, e, product, flags);
     }
-    if (x87_detail::is_infinity(b)) return x87_zero(negative);
-    if (x87_detail::is_zero(b)) {
-        if (x87_detail::is_zero(a)) {
+    const flagged r = mul_general(a, b);
+    flags |= r.flags;
+    return r.value;
+}
+
+inline x87 div(x87 a, x87 b, unsigned& flags) {
+    const bool negative = x87_negative(a) != x87_negative(b);
+    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
+    if (is_infinity(a)) {
+        if (is_infinity(b)) {
             flags |= x87_invalid;
-            return x87_detail::indefinite;
+            return indefinite;
+        }
+        return infinity(negative);
+    }
+    if (is_infinity(b)) return x87_zero(negative);
+    if (is_zero(b)) {
+        if (is_zero(a)) {
+            flags |= x87_invalid;
+            return indefinite;
         }
         flags |= x87_divide_by_zero;
-        return x87_detail::infinity(negative);
+        return infinity(negative);
     }
-    if (x87_detail::is_zero(a)) return x87_zero(negative);
+    if (is_zero(a)) return x87_zero(negative);
     if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
 
     // Two 64-bit steps of long division give 128 quotient bits, the
     // remainder of the second standing as a sticky bit.
-    const x87_detail::unpacked ua = x87_detail::normalized(a), ub = x87_detail::normalized(b);
+    const unpacked ua = normalized(a), ub = normalized(b);
     const uint128 dividend = uint128{ua.sig} << 63;
     const auto q1 = static_cast<std::uint64_t>(dividend / ub.sig);
     const uint128 r1 = dividend % ub.sig;
     const auto q2 = static_cast<std::uint64_t>((r1 << 64) / ub.sig);
     const uint128 r2 = (r1 << 64) % ub.sig;
     const uint128 quotient = (uint128{q1} << 64) | q2 | (r2 != 0 ? 1 : 0);
-    return x87_round(negative, ua.exp - ub.exp + x87_detail::bias, quotient, flags);
+    return round_pack(negative, ua.exp - ub.exp + bias, quotient, flags);
 }
 
-inline bool x87_greater(x87 a, x87 b, unsigned& flags) {
+inline bool greater(x87 a, x87 b, unsigned& flags) {
     if (x87_is_nan(a) || x87_is_nan(b)) {
         flags |= x87_invalid;
         return false;
     }
-    if (x87_detail::is_zero(a) && x87_detail::is_zero(b)) return false;
+    if (is_zero(a) && is_zero(b)) return false;
     const bool na = x87_negative(a), nb = x87_negative(b);
     if (na != nb) return nb;
     // Same sign: compare the magnitudes as (exponent, significand), with
@@ -280,59 +379,74 @@ inline bool x87_greater(x87 a, x87 b, unsigned& flags) {
     return na ? !a_larger : a_larger;
 }
 
-inline x87 x87_from_int16(std::int16_t i) {
+[[gnu::always_inline]] inline x87 from_int16(std::int16_t i) {
     if (i == 0) return x87_zero(false);
     const int magnitude = i < 0 ? -int{i} : int{i};
     unsigned ignored = 0;
-    return x87_round(i < 0, x87_detail::bias + 15, uint128{static_cast<unsigned>(magnitude)} << 112, ignored);
+    return round_pack(i < 0, bias + 15, uint128{static_cast<unsigned>(magnitude)} << 112, ignored);
 }
 
-inline x87 x87_from_float(float f, unsigned& flags) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return x87_detail::widen_binary((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 24, 127,
+[[gnu::always_inline]] inline x87 from_float(float f, unsigned& flags) {
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    return widen_binary((bits >> 31) != 0, static_cast<std::int32_t>((bits >> 23) & 0xFF), bits & 0x7FFFFF, 24, 127,
                         0xFF, flags);
 }
 
-inline x87 x87_from_double(double d, unsigned& flags) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return x87_detail::widen_binary((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
+[[gnu::always_inline]] inline x87 from_double(double d, unsigned& flags) {
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    return widen_binary((bits >> 63) != 0, static_cast<std::int32_t>((bits >> 52) & 0x7FF),
                         bits & ((std::uint64_t{1} << 52) - 1), 53, 1023, 0x7FF, flags);
 }
 
-inline float x87_to_float(x87 x, unsigned& flags) {
+inline float to_float(x87 x, unsigned& flags) {
     const std::uint32_t sign = x87_negative(x) ? 0x80000000u : 0;
     std::uint32_t bits;
     if (x87_is_nan(x)) {
-        if (x87_detail::is_signalling(x)) flags |= x87_invalid;
+        if (is_signalling(x)) flags |= x87_invalid;
         bits = sign | 0x7FC00000u | static_cast<std::uint32_t>((x.sig << 2) >> 42);
-    } else if (x87_detail::is_infinity(x)) {
+    } else if (is_infinity(x)) {
         bits = sign | 0x7F800000u;
-    } else if (x87_detail::is_zero(x)) {
+    } else if (is_zero(x)) {
         bits = sign;
     } else {
-        bits = sign | static_cast<std::uint32_t>(x87_detail::narrow(x, 24, 127, 8, flags));
+        bits = sign | static_cast<std::uint32_t>(narrow(x, 24, 127, 8, flags));
     }
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
 }
 
-inline double x87_to_double(x87 x, unsigned& flags) {
+inline double to_double(x87 x, unsigned& flags) {
     const std::uint64_t sign = x87_negative(x) ? std::uint64_t{1} << 63 : 0;
     std::uint64_t bits;
     if (x87_is_nan(x)) {
-        if (x87_detail::is_signalling(x)) flags |= x87_invalid;
+        if (is_signalling(x)) flags |= x87_invalid;
         bits = sign | 0x7FF8000000000000u | ((x.sig << 2) >> 13);
-    } else if (x87_detail::is_infinity(x)) {
+    } else if (is_infinity(x)) {
         bits = sign | 0x7FF0000000000000u;
-    } else if (x87_detail::is_zero(x)) {
+    } else if (is_zero(x)) {
         bits = sign;
     } else {
-        bits = sign | x87_detail::narrow(x, 53, 1023, 11, flags);
+        bits = sign | narrow(x, 53, 1023, 11, flags);
     }
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
 }
+
+}  // namespace x87_detail
+
+// The operations of x87.h.
+inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
+    return x87_detail::round_pack(negative, exponent, r, flags);
+}
+[[gnu::always_inline]] inline x87 x87_add(x87 a, x87 b, unsigned& flags) { return x87_detail::add(a, b, flags); }
+[[gnu::always_inline]] inline x87 x87_sub(x87 a, x87 b, unsigned& flags) { return x87_detail::sub(a, b, flags); }
+[[gnu::always_inline]] inline x87 x87_mul(x87 a, x87 b, unsigned& flags) { return x87_detail::mul(a, b, flags); }
+inline x87 x87_div(x87 a, x87 b, unsigned& flags) { return x87_detail::div(a, b, flags); }
+inline bool x87_greater(x87 a, x87 b, unsigned& flags) { return x87_detail::greater(a, b, flags); }
+[[gnu::always_inline]] inline x87 x87_from_int16(std::int16_t i) { return x87_detail::from_int16(i); }
+[[gnu::always_inline]] inline x87 x87_from_float(float f, unsigned& flags) { return x87_detail::from_float(f, flags); }
+[[gnu::always_inline]] inline x87 x87_from_double(double d, unsigned& flags) { return x87_detail::from_double(d, flags); }
+inline float x87_to_float(x87 x, unsigned& flags) { return x87_detail::to_float(x, flags); }
+inline double x87_to_double(x87 x, unsigned& flags) { return x87_detail::to_double(x, flags); }
