@@ -97,24 +97,24 @@ inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned&
     return {sig, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exponent)};
 }
 
-// A finite operand with its integer bit, in the normal range.
-[[gnu::always_inline]] inline bool is_normal(x87 x) {
-    const unsigned e = x.se & 0x7FFFu;
-    return e - 1u < 0x7FFEu && (x.sig & integer_bit) != 0;
+// Both operands normal: one test of both exponents and both integer bits.
+[[gnu::always_inline]] inline bool both_normal(x87 a, x87 b) {
+    const unsigned ea = (a.se & 0x7FFFu) - 1u, eb = (b.se & 0x7FFFu) - 1u;
+    return (ea > eb ? ea : eb) < 0x7FFEu && (a.sig & b.sig & integer_bit) != 0;
 }
 
 [[gnu::always_inline]] inline std::uint16_t sign_exponent(bool negative, std::int32_t e) {
     return static_cast<std::uint16_t>((negative ? 0x8000 : 0) | e);
 }
 
-// round_pack for r with its leading bit at bit 127, e being the biased
-// exponent that goes with it: the common case, where neither the
-// denormals nor an overflow can come into it, by the shortest way.
-[[gnu::always_inline]] inline x87 round_normalized(bool negative, std::int32_t e, uint128 r, unsigned& flags) {
+// round_pack for a value whose 64-bit significand sig has its leading bit
+// set, with rest the bits below it (the lowest one sticky) and e its
+// biased exponent: the common case, where neither the denormals nor an
+// overflow can come into it, by the shortest way.
+[[gnu::always_inline]] inline x87 round_pair(bool negative, std::int32_t e, std::uint64_t sig, std::uint64_t rest,
+                                             unsigned& flags) {
     if (e < 1 || e >= max_exponent - 1) [[unlikely]]
-        return round_pack(negative, e, r, flags);
-    auto sig = static_cast<std::uint64_t>(r >> 64);
-    const auto rest = static_cast<std::uint64_t>(r);
+        return round_pack(negative, e, (uint128{sig} << 64) | rest, flags);
     if (rest != 0) flags |= x87_inexact;
     if (rest > integer_bit || (rest == integer_bit && (sig & 1) != 0)) {
         if (++sig == 0) {
@@ -123,6 +123,21 @@ inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned&
         }
     }
     return {sig, sign_exponent(negative, e)};
+}
+
+// A significand shifted right by d places, as the 64 bits that stay
+// level and the 64 below them, the lowest of which is sticky for
+// whatever falls off beyond.
+struct aligned {
+    std::uint64_t level, below;
+};
+
+[[gnu::always_inline]] inline aligned align(std::uint64_t sig, std::int32_t d) {
+    if (d == 0) return {sig, 0};
+    if (d < 64) return {sig >> d, sig << (64 - d)};
+    if (d == 64) return {0, sig};
+    if (d < 128) return {0, (sig >> (d - 64)) | ((sig << (128 - d)) != 0 ? 1u : 0u)};
+    return {0, sig != 0 ? 1u : 0u};
 }
 
 // sig / 2^count rounded to nearest even; inexact set when bits are lost.
@@ -248,7 +263,7 @@ struct flagged {
 
 [[gnu::always_inline]] inline x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
     const bool b_negative = x87_negative(b) != negate_b;
-    if (!is_normal(a) || !is_normal(b)) [[unlikely]]
+    if (!both_normal(a, b)) [[unlikely]]
     {
         const flagged r = add_general(a, b, negate_b);
         flags |= r.flags;
@@ -264,19 +279,27 @@ struct flagged {
         std::swap(sa, sb);
         negative = b_negative;
     }
-    const uint128 larger = uint128{sa} << 63;
-    const uint128 smaller = shift_right_jam(uint128{sb} << 63, ea - eb);
+    const aligned small = align(sb, ea - eb);
     if (x87_negative(a) == b_negative) {
-        // The sum of two 127-bit values lies in [2^126, 2^128).
-        uint128 sum = larger + smaller;
-        if ((sum >> 127) != 0) ++ea;
-        else sum <<= 1;
-        return round_normalized(negative, ea, sum, flags);
+        std::uint64_t sig = sa + small.level, rest = small.below;
+        if (sig < sa) {  // carried out: one place to the right
+            rest = (rest >> 1) | (rest & 1) | (sig << 63);
+            sig = (sig >> 1) | integer_bit;
+            ++ea;
+        }
+        return round_pair(negative, ea, sig, rest, flags);
     }
-    const uint128 difference = larger - smaller;
-    if (difference == 0) return x87_zero(false);  // x - x is +0 when rounding to nearest
-    const int shift = leading_zeros(difference);
-    return round_normalized(negative, ea + 1 - shift, difference << shift, flags);
+    const std::uint64_t rest = 0 - small.below;
+    const std::uint64_t sig = sa - small.level - (small.below != 0 ? 1 : 0);
+    if (sig == 0) {  // the top 64 bits cancelled: exponents at most one apart
+        if (rest == 0) return x87_zero(false);  // x - x is +0 when rounding to nearest
+        return round_pack(negative, ea + 1, uint128{rest} << 63, flags);
+    }
+    // Normalized again; a shift of more than one place happens only when
+    // the exponents are at most one apart, and then nothing was lost.
+    const int shift = std::countl_zero(sig);
+    if (shift == 0) return round_pair(negative, ea, sig, rest, flags);
+    return round_pair(negative, ea - shift, (sig << shift) | (rest >> (64 - shift)), rest << shift, flags);
 }
 
 // A finite nonzero operand with its significand's leading bit at bit 63.
@@ -315,14 +338,15 @@ inline x87 mul_cases(x87 a, x87 b, unsigned& flags) {
 }
 
 [[gnu::always_inline]] inline x87 mul(x87 a, x87 b, unsigned& flags) {
-    if (is_normal(a) && is_normal(b)) [[likely]] {
+    if (both_normal(a, b)) [[likely]] {
         const bool negative = x87_negative(a) != x87_negative(b);
         // The product of two significands lies in [2^126, 2^128).
         uint128 product = uint128{a.sig} * b.sig;
         std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - bias;
         if ((product >> 127) != 0) ++e;
         else product <<= 1;
-        return round_normalized(negative, e, product, flags);
+        return round_pair(negative, e, static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product),
+                          flags);
     }
     const flagged r = mul_general(a, b);
     flags |= r.flags;
