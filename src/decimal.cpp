@@ -1,12 +1,10 @@
 #include "decimal.h"
 
-#include "fpenv.h"
-
 #include "bignum.h"
+#include "fpenv.h"
 #include "x87.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace {

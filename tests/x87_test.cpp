@@ -116,6 +116,8 @@ struct arithmetic_case {
     hard_op hard;
 };
 
+void PrintTo(const arithmetic_case& c, std::ostream* os) { *os << c.name; }
+
 class Arithmetic : public testing::TestWithParam<arithmetic_case> {};
 
 TEST_P(Arithmetic, MatchesTheUnitOnRandomAndEdgeOperands) {
