@@ -293,7 +293,7 @@ struct flagged {
     const std::uint64_t sig = sa - small.level - (small.below != 0 ? 1 : 0);
     if (sig == 0) {  // the top 64 bits cancelled: exponents at most one apart
         if (rest == 0) return x87_zero(false);  // x - x is +0 when rounding to nearest
-        return round_pack(negative, ea + 1, uint128{rest} << 63, flags);
+        return round_pack(negative, ea, uint128{rest}, flags);  // rest * 2^(ea - bias - 127)
     }
     // Normalized again; a shift of more than one place happens only when
     // the exponents are at most one apart, and then nothing was lost.

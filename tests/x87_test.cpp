@@ -143,6 +143,36 @@ INSTANTIATE_TEST_SUITE_P(
                     arithmetic_case{"div", x87_div, [](long double a, long double b) { return a / b; }}),
     [](const testing::TestParamInfo<arithmetic_case>& info) { return std::string(info.param.name); });
 
+// Differences whose top bits cancel: significands within a small distance
+// of each other at the same exponent, or 2^63 + x against 2^64 - y one
+// exponent below, so that the difference falls anywhere from the full
+// width down to the last few bits.
+TEST(Arithmetic, CancellationMatchesTheUnit) {
+    std::mt19937_64 rng(7);
+    int failures = 0;
+    for (int k = 0; k < 200000 && failures < 10; ++k) {
+        const std::uint64_t distance = rng() >> (rng() % 64);
+        const auto exponent = static_cast<std::uint16_t>(0x3FFF + rng() % 8);
+        x87 a, b;
+        if (k % 2 == 0) {
+            a = {rng() | (std::uint64_t{1} << 63), exponent};
+            b = {(a.sig - distance) | (std::uint64_t{1} << 63), exponent};
+        } else {
+            a = {(std::uint64_t{1} << 63) + (distance & 0xFF), exponent};
+            b = {~std::uint64_t{0} - (distance >> 8), static_cast<std::uint16_t>(exponent - 1)};
+        }
+        for (const auto& c : {arithmetic_case{"sub", x87_sub, [](long double x, long double y) { return x - y; }},
+                              arithmetic_case{"add", x87_add, [](long double x, long double y) { return x + y; }}}) {
+            const x87 right = c.soft == x87_add ? x87{b.sig, static_cast<std::uint16_t>(b.se | 0x8000)} : b;
+            const outcome soft = soft_outcome(c.soft, a, right), unit = unit_outcome(c.hard, a, right);
+            if (soft == unit) continue;
+            ++failures;
+            ADD_FAILURE() << hex_of(a) << ' ' << c.name << ' ' << hex_of(right) << ": software "
+                          << testing::PrintToString(soft) << ", unit " << testing::PrintToString(unit);
+        }
+    }
+}
+
 // Ordered comparison: a NaN on either side raises invalid, as the
 // program's loop test does.
 TEST(Compare, OrdersAsTheUnitAndRaisesInvalidOnNaN) {
