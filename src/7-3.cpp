@@ -21,7 +21,7 @@ constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
 }  // namespace
 
 ext f(float t) {
-    const double x = t;  // the powers take the abscissa widened to double
+    const double x = static_cast<double>(t);  // the powers take the abscissa widened to double
     const ext tt = widen(t);
 
     // P1, accumulated left to right; each double coefficient is widened.

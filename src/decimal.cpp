@@ -20,28 +20,6 @@ std::int64_t clamp_point(std::int64_t p) {
 constexpr int largest_exponent = 4932;   // of a number that can still fit
 constexpr int smallest_exponent = -4952; // below, less than half the least denormal
 
-}  // namespace
-
-void decimal_add_digit(decimal& d, int digit, bool after_point) {
-    if (d.digits.empty() && digit == 0) {
-        if (after_point) d.point = clamp_point(d.point - 1);
-        return;
-    }
-    if (!after_point) d.point = clamp_point(d.point + 1);
-    if (d.digits.size() < decimal_max_digits)
-        d.digits += static_cast<char>('0' + digit);
-    else if (digit != 0)
-        d.dropped_nonzero = true;
-}
-
-void decimal_scale(decimal& d, std::int64_t exponent) {
-    d.point = clamp_point(d.point + clamp_point(exponent));
-}
-
-namespace {
-
-constexpr std::int32_t bias = 16383;
-
 // The nearest extended to N * 10^q, N > 0, by exact integer arithmetic:
 // the value is brought to a 128-bit integer r (its lowest bit sticky for
 // whatever lies below) times a power of two, and rounded once.
@@ -50,7 +28,7 @@ x87 nearest_extended(bool negative, bignum n, std::int64_t q, unsigned& flags) {
         bignum_multiply_pow5(n, q);
         bignum_shift_left(n, q);  // N * 10^q exactly
         const std::int64_t low = std::max<std::int64_t>(bignum_bit_length(n) - 128, 0);
-        return x87_round(negative, static_cast<std::int32_t>(low + bias + 127), bignum_bits_jam(n, low), flags);
+        return x87_round(negative, static_cast<std::int32_t>(low + x87_bias + 127), bignum_bits_jam(n, low), flags);
     }
     // N / 10^m = N / (5^m * 2^m): a quotient of 127 or 128 bits from
     // N * 2^s / 5^m, the remainder standing as a sticky bit.
@@ -70,10 +48,26 @@ x87 nearest_extended(bool negative, bignum n, std::int64_t q, unsigned& flags) {
         bignum_shift_right_1(divisor);
     }
     if (!n.empty()) quotient |= 1;
-    return x87_round(negative, static_cast<std::int32_t>(-s - m + bias + 127), quotient, flags);
+    return x87_round(negative, static_cast<std::int32_t>(-s - m + x87_bias + 127), quotient, flags);
 }
 
 }  // namespace
+
+void decimal_add_digit(decimal& d, int digit, bool after_point) {
+    if (d.digits.empty() && digit == 0) {
+        if (after_point) d.point = clamp_point(d.point - 1);
+        return;
+    }
+    if (!after_point) d.point = clamp_point(d.point + 1);
+    if (d.digits.size() < decimal_max_digits)
+        d.digits += static_cast<char>('0' + digit);
+    else if (digit != 0)
+        d.dropped_nonzero = true;
+}
+
+void decimal_scale(decimal& d, std::int64_t exponent) {
+    d.point = clamp_point(d.point + clamp_point(exponent));
+}
 
 ext decimal_to_ext(const decimal& d) {
     if (d.digits.empty()) return from_x87(x87_zero(d.negative));
@@ -97,9 +91,9 @@ float scanned_to_single(ext x) {
     const bool negative = x87_negative(v);
     const std::int32_t e = v.se & 0x7FFF;
     // Magnitude 2^128 or more, the infinities included.
-    if (e >= bias + 128) return negative ? -HUGE_VALF : HUGE_VALF;
+    if (e >= x87_bias + 128) return negative ? -HUGE_VALF : HUGE_VALF;
     // Below 2^-149: zeros, and every extended denormal.
-    const bool tiny = e < bias - 149;
+    const bool tiny = e < x87_bias - 149;
     if (tiny) return negative ? -0.0f : 0.0f;
     // Just below 2^128 the nearest single is the infinity: masked, as the
     // rule for 2^128 and more asks, not a fault.

@@ -24,11 +24,9 @@ void write_text(const char* text) {
     }
 }
 
-[[maybe_unused]] int lowest_unmasked(unsigned flags, unsigned masks);
-
 // The lowest of the six exception bits that are set in flags and unmasked
 // in masks, or -1.
-int lowest_unmasked(unsigned flags, unsigned masks) {
+[[maybe_unused]] int lowest_unmasked(unsigned flags, unsigned masks) {
     const unsigned pending = flags & ~masks & 0x3Fu;
     for (int bit = 0; bit < 6; ++bit)
         if (pending & (1u << bit)) return bit;

@@ -2,9 +2,9 @@
 
 #include "fpenv.h"
 
+#include <bit>
+
 void softext_fault(unsigned flags) {
-    // The unmasked exceptions, tried in the order of their status-word bits.
-    if (flags & x87_invalid) fp_fault(fp_invalid);
-    if (flags & x87_divide_by_zero) fp_fault(fp_divide_by_zero);
-    fp_fault(fp_overflow);
+    // The flag bits are the status word's: the lowest one set is reported.
+    fp_fault(static_cast<fp_exception>(std::countr_zero(flags & softext_unmasked)));
 }

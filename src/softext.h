@@ -11,65 +11,41 @@
 
 #include <cstdint>
 
+// The exceptions that end the run; the rest are masked.
+constexpr unsigned softext_unmasked = x87_invalid | x87_divide_by_zero | x87_overflow;
+
 // Ends the run with the fault report for the unmasked exception in flags
 // with the lowest status-word bit.
 [[noreturn, gnu::cold]] void softext_fault(unsigned flags);
 
-// Ends the run with the fault report when flags hold an unmasked exception.
-inline void softext_check(unsigned flags) {
-    if (flags & (x87_invalid | x87_divide_by_zero | x87_overflow)) [[unlikely]]
+// op(args..., flags), ending the run if it raised an unmasked exception.
+template <class Op, class... Args>
+[[gnu::always_inline]] inline auto softext_checked(Op op, Args... args) {
+    unsigned flags = 0;
+    const auto result = op(args..., flags);
+    if (flags & softext_unmasked) [[unlikely]]
         softext_fault(flags);
+    return result;
 }
 
 struct softext {
     x87 bits;
 };
 
-[[gnu::always_inline]] inline softext softext_apply(x87 (*op)(x87, x87, unsigned&), softext a, softext b) {
-    unsigned flags = 0;
-    const x87 r = op(a.bits, b.bits, flags);
-    softext_check(flags);
-    return {r};
-}
+[[gnu::always_inline]] inline softext operator+(softext a, softext b) { return {softext_checked(x87_add, a.bits, b.bits)}; }
+[[gnu::always_inline]] inline softext operator-(softext a, softext b) { return {softext_checked(x87_sub, a.bits, b.bits)}; }
+[[gnu::always_inline]] inline softext operator*(softext a, softext b) { return {softext_checked(x87_mul, a.bits, b.bits)}; }
+[[gnu::always_inline]] inline softext operator/(softext a, softext b) { return {softext_checked(x87_div, a.bits, b.bits)}; }
+[[gnu::always_inline]] inline bool operator>(softext a, softext b) { return softext_checked(x87_greater, a.bits, b.bits); }
 
-[[gnu::always_inline]] inline softext operator+(softext a, softext b) { return softext_apply(x87_add, a, b); }
-[[gnu::always_inline]] inline softext operator-(softext a, softext b) { return softext_apply(x87_sub, a, b); }
-[[gnu::always_inline]] inline softext operator*(softext a, softext b) { return softext_apply(x87_mul, a, b); }
-[[gnu::always_inline]] inline softext operator/(softext a, softext b) { return softext_apply(x87_div, a, b); }
-
-[[gnu::always_inline]] inline bool operator>(softext a, softext b) {
-    unsigned flags = 0;
-    const bool r = x87_greater(a.bits, b.bits, flags);
-    softext_check(flags);
-    return r;
-}
-
-[[gnu::always_inline]] inline softext widen(float x) {
-    unsigned flags = 0;
-    const x87 r = x87_from_float(x, flags);
-    softext_check(flags);
-    return {r};
-}
-[[gnu::always_inline]] inline softext widen(double x) {
-    unsigned flags = 0;
-    const x87 r = x87_from_double(x, flags);
-    softext_check(flags);
-    return {r};
-}
+// Widenings: exact.  Narrowings: one rounding to nearest, straight from
+// extended.
+[[gnu::always_inline]] inline softext widen(float x) { return {softext_checked(x87_from_float, x)}; }
+[[gnu::always_inline]] inline softext widen(double x) { return {softext_checked(x87_from_double, x)}; }
 [[gnu::always_inline]] inline softext widen(std::int16_t x) { return {x87_from_int16(x)}; }
+[[gnu::always_inline]] inline float to_single(softext x) { return softext_checked(x87_to_float, x.bits); }
+[[gnu::always_inline]] inline double to_double(softext x) { return softext_checked(x87_to_double, x.bits); }
 
-[[gnu::always_inline]] inline float to_single(softext x) {
-    unsigned flags = 0;
-    const float r = x87_to_float(x.bits, flags);
-    softext_check(flags);
-    return r;
-}
-[[gnu::always_inline]] inline double to_double(softext x) {
-    unsigned flags = 0;
-    const double r = x87_to_double(x.bits, flags);
-    softext_check(flags);
-    return r;
-}
-
+// The value's fields.
 inline x87 to_x87(softext x) { return x.bits; }
-[[gnu::always_inline]] inline softext from_x87(x87 x) { return {x}; }
+inline softext from_x87(x87 x) { return {x}; }

@@ -15,6 +15,10 @@
 // working width of the rounding.
 __extension__ typedef unsigned __int128 uint128;
 
+// The exponent bias of the format: a normal value with exponent field e is
+// sig * 2^(e - x87_bias - 63).
+constexpr std::int32_t x87_bias = 16383;
+
 struct x87 {
     std::uint64_t sig;  // significand with its explicit integer bit
     std::uint16_t se;   // sign (bit 15) and biased exponent
@@ -48,7 +52,7 @@ inline x87 x87_from_double(double d, unsigned& flags);
 inline float x87_to_float(x87 x, unsigned& flags);
 inline double x87_to_double(x87 x, unsigned& flags);
 
-// The nearest extended to r * 2^(exponent - 16383 - 127), r > 0; the point
+// The nearest extended to r * 2^(exponent - x87_bias - 127), r > 0; the point
 // where every operation and the decimal conversion round.
 inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags);
 

@@ -6,19 +6,21 @@ import subprocess
 import tempfile
 import unittest
 
-from program import PROGRAM, RUNNER, PROMPT_COUNT, cp866, dialogue, environment, fault_report, reference_runs, run
+from program import PROGRAM, RUNNER, SOFT_PROGRAM, PROMPT_COUNT, cp866, dialogue, environment, fault_report, reference_runs, run
 
 
 class ReferenceRuns(unittest.TestCase):
     def test_every_reference_run_through_a_pipe_and_a_file(self):
-        for data, answer, fault in reference_runs():
-            for via in ("pipe", "file"):
-                with self.subTest(input=data, via=via):
-                    status, out, err = run(data, via)
-                    if fault:
-                        self.assertEqual((status, out, err), (3, b"", fault_report(fault)))
-                    else:
-                        self.assertEqual((status, out, err), (0, dialogue(answer), b""))
+        # With each extended type that is built.
+        for program in [PROGRAM] + ([SOFT_PROGRAM] if SOFT_PROGRAM else []):
+            for data, answer, fault in reference_runs():
+                for via in ("pipe", "file"):
+                    with self.subTest(program=program, input=data, via=via):
+                        status, out, err = run(data, via, program=program)
+                        if fault:
+                            self.assertEqual((status, out, err), (3, b"", fault_report(fault)))
+                        else:
+                            self.assertEqual((status, out, err), (0, dialogue(answer), b""))
 
 
 class Answers(unittest.TestCase):

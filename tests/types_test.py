@@ -1,11 +1,12 @@
 """The software extended type against the x87 unit: the integrand at every
-abscissa of deep runs, and whole runs, byte for byte."""
+abscissa of deep runs, and whole runs, byte for byte.  (The reference runs
+of runs_test are made with both.)"""
 import os
 import random
 import subprocess
 import unittest
 
-from program import RUNNER, SOFT_PROGRAM, dialogue, fault_report, reference_runs, run
+from program import RUNNER, SOFT_PROGRAM, run
 
 F_TABLE = os.environ.get("SEVEN_THREE_F_TABLE")
 SOFT_F_TABLE = os.environ.get("SEVEN_THREE_SOFT_F_TABLE")
@@ -31,12 +32,6 @@ class Integrand(unittest.TestCase):
 
 @unittest.skipUnless(SOFT_PROGRAM, "needs both extended types")
 class WholeRuns(unittest.TestCase):
-    def test_reference_runs(self):
-        for data, answer, fault in reference_runs():
-            with self.subTest(input=data):
-                expected = (3, b"", fault_report(fault)) if fault else (0, dialogue(answer), b"")
-                self.assertEqual(run(data, program=SOFT_PROGRAM), expected)
-
     def test_random_and_edge_inputs_give_the_same_bytes(self):
         rng = random.Random(20261222)
         counts = ["0", "1", "2", "3", "7", "10", "100", "1000", "16384", "20000", "32767", "-1", "-5",

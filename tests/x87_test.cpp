@@ -8,28 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <type_traits>
 
 namespace {
 
-static_assert(sizeof(long double) >= 10 && LDBL_MANT_DIG == 64, "the reference is the x87 unit");
-
-long double hardware_of(x87 x) {
-    long double r = 0;
-    std::memcpy(&r, &x.sig, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&r) + 8, &x.se, 2);
-    return r;
-}
-
-x87 bits_of(long double x) {
-    x87 r;
-    std::memcpy(&r.sig, &x, 8);
-    std::memcpy(&r.se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return r;
-}
+// This test is built where the unit does the program's arithmetic, so the
+// extended type's field conversions are the hardware's.
+static_assert(std::is_same_v<ext, long double>, "the reference is the x87 unit");
 
 // The exceptions compared: all but the denormal operand flag, which the C
 // library does not report.
@@ -103,11 +93,11 @@ outcome soft_outcome(soft_op op, x87 a, x87 b) {
 }
 
 outcome unit_outcome(const hard_op& op, x87 a, x87 b) {
-    volatile long double va = hardware_of(a), vb = hardware_of(b);
+    volatile long double va = from_x87(a), vb = from_x87(b);
     std::feclearexcept(FE_ALL_EXCEPT);
     volatile long double r = op(va, vb);
     const unsigned flags = raised_by_unit();
-    return {hex_of(bits_of(r)), flags};
+    return {hex_of(to_x87(r)), flags};
 }
 
 struct arithmetic_case {
@@ -185,7 +175,7 @@ TEST(Compare, OrdersAsTheUnitAndRaisesInvalidOnNaN) {
         const bool nan = x87_is_nan(a) || x87_is_nan(b);
         EXPECT_EQ(flags, nan ? x87_invalid : 0u) << hex_of(a) << " > " << hex_of(b);
         if (!nan) {
-            EXPECT_EQ(soft, hardware_of(a) > hardware_of(b)) << hex_of(a) << " > " << hex_of(b);
+            EXPECT_EQ(soft, from_x87(a) > from_x87(b)) << hex_of(a) << " > " << hex_of(b);
         }
     }
 }
@@ -198,7 +188,7 @@ void expect_narrowing_matches(Soft soft_narrow, const char* name) {
         const x87 a = gen.any();
         unsigned flags = 0;
         const Narrow soft = soft_narrow(a, flags);
-        volatile long double va = hardware_of(a);
+        volatile long double va = from_x87(a);
         std::feclearexcept(FE_ALL_EXCEPT);
         volatile Narrow unit = static_cast<Narrow>(va);
         const unsigned unit_flags = raised_by_unit();
@@ -212,6 +202,18 @@ void expect_narrowing_matches(Soft soft_narrow, const char* name) {
 TEST(Narrowing, ToSingleMatchesTheUnit) { expect_narrowing_matches<float>(x87_to_float, "to_float"); }
 TEST(Narrowing, ToDoubleMatchesTheUnit) { expect_narrowing_matches<double>(x87_to_double, "to_double"); }
 
+// The widening of one single or double: bits and flags as the unit's.
+template <class Narrow, class Soft>
+void expect_widening_matches(Narrow value, Soft soft_widen) {
+    unsigned flags = 0;
+    const x87 soft = soft_widen(value, flags);
+    volatile Narrow v = value;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile long double unit = v;
+    EXPECT_EQ(hex_of(soft), hex_of(to_x87(unit))) << std::hexfloat << value;
+    EXPECT_EQ(flags & compared, raised_by_unit()) << std::hexfloat << value;
+}
+
 TEST(Widening, FromEveryKindOfSingleAndDouble) {
     operands gen;
     for (int k = 0; k < 200000; ++k) {
@@ -220,26 +222,8 @@ TEST(Widening, FromEveryKindOfSingleAndDouble) {
         // fields (NaNs, infinities, denormals) included.
         const auto single_bits = static_cast<std::uint32_t>((bits >> 32) ^ (k % 4 == 0 ? 0x7F800000u : 0));
         const std::uint64_t double_bits = k % 4 == 1 ? bits | 0x7FF0000000000000u : k % 4 == 2 ? bits & 0x800FFFFFFFFFFFFFu : bits;
-        float s;
-        double d;
-        std::memcpy(&s, &single_bits, sizeof s);
-        std::memcpy(&d, &double_bits, sizeof d);
-
-        unsigned flags = 0;
-        const x87 soft_s = x87_from_float(s, flags);
-        volatile float vs = s;
-        std::feclearexcept(FE_ALL_EXCEPT);
-        volatile long double unit_s = vs;
-        EXPECT_EQ(hex_of(soft_s), hex_of(bits_of(unit_s))) << std::hex << single_bits;
-        EXPECT_EQ(flags & compared, raised_by_unit()) << std::hex << single_bits;
-
-        flags = 0;
-        const x87 soft_d = x87_from_double(d, flags);
-        volatile double vd = d;
-        std::feclearexcept(FE_ALL_EXCEPT);
-        volatile long double unit_d = vd;
-        EXPECT_EQ(hex_of(soft_d), hex_of(bits_of(unit_d))) << std::hex << double_bits;
-        EXPECT_EQ(flags & compared, raised_by_unit()) << std::hex << double_bits;
+        expect_widening_matches(std::bit_cast<float>(single_bits), x87_from_float);
+        expect_widening_matches(std::bit_cast<double>(double_bits), x87_from_double);
     }
 }
 
@@ -247,7 +231,7 @@ TEST(Widening, FromEverySixteenBitInteger) {
     for (int i = -32768; i <= 32767; ++i) {
         const auto v = static_cast<std::int16_t>(i);
         volatile long double unit = v;
-        EXPECT_EQ(hex_of(x87_from_int16(v)), hex_of(bits_of(unit))) << i;
+        EXPECT_EQ(hex_of(x87_from_int16(v)), hex_of(to_x87(unit))) << i;
     }
 }
 
