@@ -1,0 +1,2 @@
+// The terminal's own sequences, read from its compiled terminfo entry.
+#pragma once

@@ -1,0 +1,1 @@
+#include "terminfo.h"
