@@ -19,7 +19,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-int seven_three_main();  // the program's main, compiled under this name
+int seven_three_main(int argc, char** argv);  // the program's main, compiled under this name
 
 namespace {
 
@@ -106,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fp_establish();
     integrand_calls = 0;
     if (sigsetjmp(end_of_run, 1) == 0) {
-        status = seven_three_main();
+        char name[] = "7-3";
+        char* argv[] = {name, nullptr};
+        status = seven_three_main(1, argv);
         fp_sync();
         out_flush(std_out);
     }

@@ -50,6 +50,7 @@ ext f(float t) {
 
 #include "console.h"
 #include "instream.h"
+#include "options.h"
 #include "outstream.h"
 #include "scan.h"
 
@@ -58,7 +59,9 @@ ext f(float t) {
 #include <cstdint>
 #include <limits>
 
-int main() {
+int main(int argc, char** argv) {
+    if (answer_option(argc, argv)) return 0;
+
     // The upper limit of integration, the double nearest 1.346.
     constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
 
@@ -93,6 +96,7 @@ int main() {
         n = static_cast<std::int16_t>(static_cast<std::uint16_t>(n) << 1);
     }
     print("\n Ответ: i=%f \n", to_double(widen(i1)));
+    in_drop_rest_of_line(std_in);  // the key is a fresh press, not the end of a long line
     return getch();
 }
 

@@ -13,7 +13,3 @@ void clrscr();
 // is an extended key and gives 0; a letter gives its code page 866 code.
 // Otherwise the next byte of the descriptor, or 0 at its end.
 int getch();
-
-// Puts back the terminal settings that getch changed, if it changed them.
-// Async-signal-safe.
-void console_restore();

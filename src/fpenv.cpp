@@ -1,6 +1,8 @@
 #include "fpenv.h"
 
-#include "console.h"
+#include "fdio.h"
+#include "signals.h"
+#include "terminal.h"
 
 #include <csignal>
 #include <cstring>
@@ -14,15 +16,7 @@ constexpr const char* texts[] = {
     "Underflow", "Partial loss of precision", "Stack fault",
 };
 
-void write_text(const char* text) {
-    std::size_t left = std::strlen(text);
-    while (left > 0) {
-        const ssize_t done = write(2, text, left);
-        if (done <= 0) return;
-        text += done;
-        left -= static_cast<std::size_t>(done);
-    }
-}
+void write_text(const char* text) { write_all(2, text, std::strlen(text)); }
 
 // The lowest of the six exception bits that are set in flags and unmasked
 // in masks, or -1.
@@ -54,7 +48,15 @@ fp_exception trapped(const siginfo_t* info, [[maybe_unused]] const ucontext_t* c
     }
 }
 
-void on_fpe(int, siginfo_t* info, void* context) {
+// A SIGFPE that another process sent (kill, tkill, sigqueue: si_code of 0
+// or below) is a signal like any other, not a fault of the arithmetic: the
+// terminal is put back and the program dies of it.
+void on_fpe(int sig, siginfo_t* info, void* context) {
+    if (info->si_code <= 0) {
+        terminal_restore();
+        resend_with_default_action(sig);
+        return;
+    }
     fp_fault(trapped(info, static_cast<const ucontext_t*>(context)));
 }
 
@@ -78,7 +80,7 @@ void fp_establish() {
 }
 
 void fp_fault(fp_exception e) {
-    console_restore();
+    terminal_restore();
     write_text("Floating point error: ");
     write_text(texts[e]);
     write_text(".\r\n");

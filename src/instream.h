@@ -25,3 +25,9 @@ int in_getc(instream& in);
 
 // Gives c back to be read again; one character at most.  in_end is ignored.
 void in_ungetc(instream& in, int c);
+
+// On a terminal, reads and drops what is left of the last line read when it
+// was longer than the buffer, so that the next reader of the terminal (the
+// key wait, or the shell) starts on a fresh line.  Files and pipes keep
+// everything after what the buffer took.
+void in_drop_rest_of_line(instream& in);

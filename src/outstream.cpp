@@ -1,6 +1,8 @@
 #include "outstream.h"
 
 #include "charset.h"
+#include "failure.h"
+#include "fdio.h"
 #include "fpenv.h"
 
 #include <cerrno>
@@ -14,19 +16,14 @@ outstream std_out{1};
 
 namespace {
 
-void write_all(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t done = write(fd, bytes, count);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;  // nowhere to write: the text is dropped
-        bytes += done;
-        count -= static_cast<std::size_t>(done);
-    }
+// Lost output is never a success: the run ends with the reason.
+void send(int fd, const char* bytes, std::size_t count) {
+    if (const int error = write_all(fd, bytes, count)) system_failure("cannot write standard output", error);
 }
 
 void put(outstream& out, const char* bytes, std::size_t count) {
     if (!out.buffered) {
-        write_all(out.fd, bytes, count);
+        send(out.fd, bytes, count);
         return;
     }
     while (count > 0) {
@@ -78,8 +75,9 @@ void out_write(outstream& out, std::string_view bytes) {
 }
 
 void out_flush(outstream& out) {
-    write_all(out.fd, out.buf, out.len);
-    out.len = 0;
+    const std::size_t count = out.len;
+    out.len = 0;  // a failure ends the run: nothing is ever sent twice
+    send(out.fd, out.buf, count);
 }
 
 void print(const char* format, ...) {

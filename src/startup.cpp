@@ -1,7 +1,8 @@
-// What the program sets up before main runs: the standard streams'
-// buffering, the console's character set and the floating-point
+// What the program sets up before main runs: the standard descriptors
+// kept from being reused, the standard streams' buffering, the console's character set and the floating-point
 // environment; and the flush of standard output at a normal end.
 #include "charset.h"
+#include "fdio.h"
 #include "fpenv.h"
 #include "outstream.h"
 
@@ -15,6 +16,7 @@ void flush_at_end() {
 }
 
 __attribute__((constructor)) void start_up() {
+    reserve_standard_descriptors();
     out_setup();
     charset_setup();
     std::atexit(flush_at_end);

@@ -1,12 +1,16 @@
 """Whole runs with standard input and output through pipes and files."""
+import fcntl
 import os
 import platform
+import resource
 import shutil
+import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
-from program import PROGRAM, RUNNER, SOFT_PROGRAM, PROMPT_COUNT, cp866, dialogue, environment, fault_report, reference_runs, run
+from program import PROGRAM, RUNNER, SOFT_PROGRAM, PROMPT_COUNT, command, cp866, dialogue, environment, fault_report, reference_runs, run
 
 
 class ReferenceRuns(unittest.TestCase):
@@ -149,6 +153,154 @@ class Locale(unittest.TestCase):
     def test_an_unknown_locale_falls_back_to_code_page_866(self):
         status, out, _ = run(b"10\n0.01\n", env=environment(LC_ALL=None, LANG="xx_YY.nothing"))
         self.assertEqual((status, out), (0, dialogue("5.420931")))
+
+
+def write_failure(reason):
+    return ("7-3: cannot write standard output: %s\r\n" % reason).encode()
+
+
+def sleeping_or_gone(proc, deadline=10.0):
+    """Waits until the process has ended or sleeps in a system call (here:
+    waits for a descriptor).  True when it still runs."""
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        if proc.poll() is not None:
+            return False
+        try:
+            with open("/proc/%d/stat" % proc.pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "S":
+                    return True
+        except FileNotFoundError:
+            return False
+        time.sleep(0.002)
+    raise AssertionError("the program neither ended nor waited")
+
+
+def read_all(fd):
+    data = b""
+    while True:
+        chunk = os.read(fd, 65536)
+        if not chunk:
+            return data
+        data += chunk
+
+
+class LostOutput(unittest.TestCase):
+    """Output that cannot be written ends the run with status 3 and one
+    line on standard error naming the reason."""
+
+    def run_into(self, stdout, preexec=None, data=b"10 0.01\n"):
+        p = subprocess.run(command(), input=data, stdout=stdout, stderr=subprocess.PIPE,
+                           env=environment(), timeout=60, preexec_fn=preexec)
+        return p.returncode, p.stderr
+
+    def test_each_kind_of_lost_output(self):
+        def no_file_growth():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+        with tempfile.TemporaryFile() as f:
+            cases = [
+                ("a full device", lambda: open("/dev/full", "wb"), None, "No space left on device"),
+                ("a file over the size limit", lambda: open(f.fileno(), "wb", closefd=False), no_file_growth,
+                 "File too large"),
+                ("a descriptor open only for reading", lambda: open("/dev/null", "rb"), None,
+                 "Bad file descriptor"),
+            ]
+            for name, stdout, preexec, reason in cases:
+                with self.subTest(name), stdout() as target:
+                    self.assertEqual(self.run_into(target, preexec), (3, write_failure(reason)))
+
+    def test_a_closed_standard_output(self):
+        # The shell's >&-: descriptor 1 closed before the program starts.
+        p = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + command(), input=b"10 0.01\n",
+                           stderr=subprocess.PIPE, env=environment(), timeout=60)
+        self.assertEqual((p.returncode, p.stderr), (3, write_failure("Bad file descriptor")))
+
+    def test_a_closed_pipe(self):
+        for ignored, expected in ((True, (3, write_failure("Broken pipe"))), (False, (-signal.SIGPIPE, b""))):
+            with self.subTest(sigpipe_ignored=ignored):
+                reader, writer = os.pipe()
+                os.close(reader)
+                preexec = (lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignored else None
+                try:
+                    self.assertEqual(self.run_into(writer, preexec), expected)
+                finally:
+                    os.close(writer)
+
+    def test_a_full_non_blocking_pipe_is_waited_for(self):
+        reader, writer = os.pipe()
+        try:
+            fcntl.fcntl(writer, fcntl.F_SETFL, os.O_NONBLOCK)
+            filler = b""
+            try:
+                while True:
+                    filler += b"." * os.write(writer, b"." * 4096)
+            except BlockingIOError:
+                pass
+            proc = subprocess.Popen(command(), stdin=subprocess.PIPE, stdout=writer,
+                                    stderr=subprocess.PIPE, env=environment())
+            os.close(writer)
+            writer = -1
+            proc.stdin.write(b"10 0.01\n")
+            proc.stdin.close()
+            self.assertTrue(sleeping_or_gone(proc), "the program did not wait for the full pipe")
+            self.assertEqual(read_all(reader), filler + dialogue("5.420931"))
+            self.assertEqual((proc.wait(timeout=60), proc.stderr.read()), (0, b""))
+            proc.stderr.close()
+        finally:
+            os.close(reader)
+            if writer >= 0:
+                os.close(writer)
+
+
+class NotReadyInput(unittest.TestCase):
+    def test_a_non_blocking_pipe_is_waited_for(self):
+        reader, writer = os.pipe()
+        try:
+            fcntl.fcntl(reader, fcntl.F_SETFL, os.O_NONBLOCK)
+            proc = subprocess.Popen(command(), stdin=reader, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, env=environment())
+            os.close(reader)
+            reader = -1
+            for part in (b"10\n", b"0.01\n", b"k"):
+                self.assertTrue(sleeping_or_gone(proc), "the program did not wait for %r" % part)
+                os.write(writer, part)
+            out, err = proc.communicate(timeout=60)
+            self.assertEqual((proc.returncode, out, err), (ord("k"), dialogue("5.420931"), b""))
+        finally:
+            os.close(writer)
+            if reader >= 0:
+                os.close(reader)
+
+    def test_a_closed_standard_input_is_a_failure(self):
+        p = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh"] + command(), capture_output=True,
+                           env=environment(), timeout=60)
+        self.assertEqual((p.returncode, p.stdout, p.stderr),
+                         (3, b"", b"7-3: cannot read standard input: Bad file descriptor\r\n"))
+
+
+class Options(unittest.TestCase):
+    def test_help_and_version_answer_at_once(self):
+        for argument, first_line in (("--help", b"Usage: 7-3 "), ("--version", b"7-3 ")):
+            with self.subTest(argument):
+                p = subprocess.run(command() + ["ignored", argument, "--help"], input=b"",
+                                   capture_output=True, env=environment(), timeout=60)
+                self.assertEqual((p.returncode, p.stderr), (0, b""))
+                self.assertTrue(p.stdout.startswith(first_line), p.stdout)
+                self.assertNotIn(b"\r", p.stdout)
+        self.assertEqual(len(subprocess.run(command() + ["--version"], capture_output=True).stdout.splitlines()), 1)
+
+    def test_other_arguments_are_ignored(self):
+        p = subprocess.run(command() + ["-h", "help", "--", "x"], input=b"10 0.01\n",
+                           capture_output=True, env=environment(), timeout=60)
+        self.assertEqual((p.returncode, p.stdout, p.stderr), (0, dialogue("5.420931"), b""))
+
+    def test_help_to_a_full_device_is_a_failure(self):
+        with open("/dev/full", "wb") as full:
+            p = subprocess.run(command() + ["--help"], stdout=full, stderr=subprocess.PIPE,
+                               env=environment(), timeout=60)
+        self.assertEqual((p.returncode, p.stderr), (3, write_failure("No space left on device")))
 
 
 if __name__ == "__main__":
