@@ -1,6 +1,8 @@
 """The dialogue on a pseudo-terminal: the screen clear, the prompts, the echo,
 the key wait and the terminal's settings after the run."""
+import fcntl
 import os
+import resource
 import signal
 import sys
 import termios
@@ -157,6 +159,62 @@ class Keys(unittest.TestCase):
             self.assertEqual(term.settings(), term.settings_before)
 
 
+class TheLastLine(unittest.TestCase):
+    def test_the_unread_rest_of_a_long_line_is_not_the_key(self):
+        # The program takes 512 bytes of a line at a time; the rest of a
+        # longer last line (a terminal keeps at most 4095 bytes of one) must
+        # neither satisfy the key wait nor reach the next program.
+        for tail in (600, 2000, 5000):
+            with self.subTest(tail=tail), Terminal(UTF8) as term:
+                term.read_until(b" n\r")
+                term.type(b"10\r")
+                term.read_until("Введите точность".encode())
+                term.type(b"0.01" + b" " * tail + b";touch x\r")
+                term.read_until(b": i=5.420931")
+                wait_for_key_wait(term)
+                term.type(b"k")
+                self.assertEqual(term.wait(), ord("k"))
+                self.assertEqual(term.pending_input(), 0)
+                self.assertEqual(term.settings(), term.settings_before)
+
+    def test_a_line_of_exactly_the_buffer_is_not_waited_past(self):
+        # 512 bytes ended by the end-of-file key leave nothing queued; the
+        # key wait must not block in reading a rest that does not exist.
+        with Terminal(UTF8) as term:
+            term.read_until(b" n\r")
+            term.type(b"10\r")
+            term.read_until("Введите точность".encode())
+            term.type(b"0.01" + b" " * 508 + b"\x04")
+            term.read_until(b": i=5.420931")
+            wait_for_key_wait(term)
+            term.type(b"k")
+            self.assertEqual(term.wait(), ord("k"))
+
+
+def non_blocking(fd):
+    fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+
+
+class NotReady(unittest.TestCase):
+    def test_a_non_blocking_terminal_is_waited_for(self):
+        # Left non-blocking by an earlier program: each read waits for the
+        # user instead of taking "nothing yet" for the end of the input.
+        with Terminal(UTF8, setup=non_blocking) as term:
+            term.read_until(b" n\r")
+            term.read_quiet(0.2)
+            self.assertIsNone(term.proc.poll(), term.screen)
+            term.type(b"10\r")
+            term.read_until("Введите точность".encode())
+            term.type(b"0.01\r")
+            term.read_until(b": i=5.420931")
+            wait_for_key_wait(term)
+            term.read_quiet(0.2)
+            self.assertIsNone(term.proc.poll(), term.screen)
+            term.type(b"k")
+            self.assertEqual(term.wait(), ord("k"))
+            self.assertEqual(term.settings(), term.settings_before)
+
+
 class Signals(unittest.TestCase):
     def test_ending_signals_restore_the_terminal(self):
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
@@ -165,6 +223,35 @@ class Signals(unittest.TestCase):
                 term.proc.send_signal(sig)
                 self.assertEqual(term.wait(), -sig)
                 self.assertEqual(term.settings(), term.settings_before)
+
+
+class EveryEndingSignal(unittest.TestCase):
+    def setUp(self):
+        # Some of these signals dump core by default; no core files here.
+        self.core_limit = resource.getrlimit(resource.RLIMIT_CORE)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, self.core_limit[1]))
+
+    def tearDown(self):
+        resource.setrlimit(resource.RLIMIT_CORE, self.core_limit)
+
+    def test_any_ending_signal_at_the_key_wait_restores_the_terminal(self):
+        for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGPIPE, signal.SIGXCPU,
+                    signal.SIGXFSZ, signal.SIGVTALRM, signal.SIGPROF, signal.SIGABRT, signal.SIGSEGV,
+                    signal.SIGBUS, signal.SIGTRAP, signal.SIGSYS, signal.SIGFPE, signal.SIGRTMIN + 3):
+            with self.subTest(signal=sig), Terminal(UTF8) as term:
+                answered(term)
+                term.proc.send_signal(sig)
+                self.assertEqual(term.wait(), -sig)
+                self.assertEqual(term.settings(), term.settings_before)
+                self.assertNotIn(b"Floating point error", term.screen)
+
+    def test_a_floating_point_signal_from_outside_is_not_a_fault(self):
+        # While the program reads its numbers: no report, death by SIGFPE.
+        with Terminal(UTF8) as term:
+            term.read_until(b" n\r")
+            term.proc.send_signal(signal.SIGFPE)
+            self.assertEqual(term.wait(), -signal.SIGFPE)
+            self.assertNotIn(b"Floating point error", term.screen)
 
 
 # A job-control shell in miniature: it runs the program as the foreground
