@@ -5,11 +5,13 @@
 #include "key.h"
 #include "signals.h"
 #include "terminal.h"
+#include "terminfo.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,9 +19,13 @@ namespace {
 
 constexpr int key_fd = 0;
 
-bool terminal_can_clear() {
+// What clears the screen of the terminal named by TERM: its terminfo
+// entry's sequence, nothing for a terminal without one (or "dumb", or TERM
+// unset), and the ECMA-48 sequence for a type that terminfo does not know.
+std::string clear_sequence() {
     const char* term = std::getenv("TERM");
-    return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return {};
+    return terminfo_clear(term).value_or("\x1b[H\x1b[2J");
 }
 
 void check(int error, const char* what) {
@@ -49,12 +55,12 @@ int byte_from_stream() {
 }  // namespace
 
 void clrscr() {
-    if (!terminal_can_clear()) return;
+    const std::string clear = clear_sequence();
+    if (clear.empty()) return;
     const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return;  // no controlling terminal
-    static constexpr char clear[] = "\x1b[H\x1b[2J";
     const int screen = isatty(1) ? 1 : tty;
-    const int error = write_all(screen, clear, sizeof clear - 1);
+    const int error = write_all(screen, clear.data(), clear.size());
     close(tty);
     if (error != 0 && screen == 1) system_failure("cannot write standard output", error);
 }

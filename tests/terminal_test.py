@@ -104,6 +104,26 @@ class Dialogue(unittest.TestCase):
                 self.assertNotIn(b"\x1b", term.screen)
 
 
+class TheScreenClear(unittest.TestCase):
+    def test_each_terminal_is_cleared_its_own_way(self):
+        entries = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "terminfo")
+        cases = [
+            (environment(TERM="linux"), b"\x1b[H\x1b[J"),
+            (environment(TERM="vt100"), b"\x1b[H\x1b[J"),            # its delay left out
+            (environment(TERM="no-such-terminal"), CLEAR),             # unknown: ECMA-48
+            (environment(TERM="ti-noclear", TERMINFO=entries), b""),  # has none
+            (environment(TERM="ti-first", TERMINFO=entries), b"first"),
+        ]
+        for env, clear in cases:
+            with self.subTest(term=env["TERM"]), Terminal(env) as term:
+                screen = term.read_until(b" n\r")
+                self.assertEqual(screen[:screen.index(b"\r")], clear)
+                term.type(b"10 0.01\r")
+                wait_for_key_wait(term)
+                term.type(b"k")
+                self.assertEqual(term.wait(), ord("k"))
+
+
 class Keys(unittest.TestCase):
     def key(self, data, env=None, before=None):
         with Terminal(env or UTF8, setup=before) as term:
