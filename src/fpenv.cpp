@@ -1,9 +1,11 @@
 #include "fpenv.h"
 
+#include "failure.h"
 #include "fdio.h"
 #include "signals.h"
 #include "terminal.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ucontext.h>
@@ -69,7 +71,8 @@ void fp_establish() {
     action.sa_sigaction = on_fpe;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGFPE, &action, nullptr);
+    // Without the handler a fault would kill the program unreported.
+    if (sigaction(SIGFPE, &action, nullptr) != 0) system_failure("cannot catch floating-point faults", errno);
 
 #if defined(__x86_64__)
     const std::uint16_t control = fp_control_word;

@@ -21,8 +21,9 @@ constexpr std::string_view usage =
     "  printf '10 0.01\\n' | 7-3\n"
     "\n"
     "Exit status: the code of the key (its code page 866 code for a letter,\n"
-    "0 for an arrow or function key); 3 after a floating-point fault, which\n"
-    "standard error reports, or when standard input or output fails.\n"
+    "0 for an arrow or function key, 3 for Ctrl-C); 3 also after a\n"
+    "floating-point fault or a failure of standard input or output, which\n"
+    "standard error reports.\n"
     "\n"
     "The manual page 7-3(1) tells the rest.\n";
 
