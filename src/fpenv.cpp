@@ -40,14 +40,7 @@ fp_exception trapped(const siginfo_t* info, [[maybe_unused]] const ucontext_t* c
         if (bit >= 0) return static_cast<fp_exception>(bit);
     }
 #endif
-    switch (info->si_code) {
-        case FPE_FLTDIV:
-        case FPE_INTDIV: return fp_divide_by_zero;
-        case FPE_FLTOVF: return fp_overflow;
-        case FPE_FLTUND: return fp_underflow;
-        case FPE_FLTRES: return fp_inexact;
-        default: return fp_invalid;
-    }
+    return fp_exception_of_code(info->si_code);
 }
 
 // A SIGFPE that another process sent (kill, tkill, sigqueue: si_code of 0
@@ -65,6 +58,17 @@ void on_fpe(int sig, siginfo_t* info, void* context) {
 }  // namespace
 
 const char* fp_exception_text(fp_exception e) { return texts[e]; }
+
+fp_exception fp_exception_of_code(int si_code) {
+    switch (si_code) {
+        case FPE_FLTDIV:
+        case FPE_INTDIV: return fp_divide_by_zero;
+        case FPE_FLTOVF: return fp_overflow;
+        case FPE_FLTUND: return fp_underflow;
+        case FPE_FLTRES: return fp_inexact;
+        default: return fp_invalid;
+    }
+}
 
 void fp_establish() {
     struct sigaction action{};
@@ -85,7 +89,7 @@ void fp_establish() {
 void fp_fault(fp_exception e) {
     terminal_restore();
     write_text("Floating point error: ");
-    write_text(texts[e]);
+    write_text(fp_exception_text(e));
     write_text(".\r\n");
     write_text("Abnormal program termination\r\n");
     fp_exit(3);

@@ -65,22 +65,34 @@ TEST(Integrand, MatchesTheReferenceBitForBit) {
 }
 
 TEST(Integrand, IsNeverNegative) {
-    for (float t = -2.0f; t <= 2.0f; t += 1.0f / 64) EXPECT_FALSE(widen(0.0f) > f(t)) << t;
+    // Written so that a not-a-number fails as well as a negative value.
+    for (float t = -2.0f; t <= 2.0f; t += 1.0f / 64) {
+        const ext value = f(t);
+        EXPECT_TRUE(value > widen(0.0f) || hex_of(value) == hex_of(widen(0.0f))) << t << ": " << hex_of(value);
+    }
 }
 
-// The powers are products rounded to extended in a fixed order; with a
-// base whose square is inexact in extended the order shows.
+// The powers are products rounded to extended in the order of binary
+// powering.  For these bases t^4, t^5 and t^6 come out differently when the
+// base is multiplied in one factor at a time, so a change of order shows.
 TEST(Power, MultipliesInTheOrderOfBinaryPowering) {
-    const double x = 1.0 + 0x1p-40 + 0x1p-52;  // x*x needs 105 bits
-    const ext t = widen(x);
-    const ext t2 = t * t;
-    EXPECT_EQ(hex_of(power(x, 2)), hex_of(t2));
-    EXPECT_EQ(hex_of(power(x, 3)), hex_of(t2 * t));
-    EXPECT_EQ(hex_of(power(x, 4)), hex_of(t2 * t2));
-    EXPECT_EQ(hex_of(power(x, 5)), hex_of((t2 * t2) * t));
-    const ext t3 = t2 * t;
-    EXPECT_EQ(hex_of(power(x, 6)), hex_of(t3 * t3));
-    EXPECT_EQ(hex_of(power(x, 1)), hex_of(t));
+    const double bases[] = {0x1.02b1dep+0, 0x1.2555eep+0, 0x1.22eb92502318fp+0};
+    for (const double x : bases) {
+        SCOPED_TRACE(x);
+        const ext t = widen(x);
+        const ext t2 = t * t;
+        const ext t3 = t2 * t;
+        const ext binary[] = {t, t2, t3, t2 * t2, (t2 * t2) * t, t3 * t3};
+        ext one_at_a_time = t;
+        for (unsigned n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(hex_of(power(x, n)), hex_of(binary[n - 1]));
+            if (n >= 4) {
+                EXPECT_NE(hex_of(binary[n - 1]), hex_of(one_at_a_time));
+            }
+            one_at_a_time = one_at_a_time * t;
+        }
+    }
 }
 
 }  // namespace

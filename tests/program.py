@@ -146,16 +146,21 @@ class Terminal:
 
 
 def reference_runs():
-    """Rows of runs.tsv: (stdin bytes, answer or None, fault text or None)."""
+    """Rows of runs.tsv: (stdin bytes, pass counts, answer or None, fault
+    text or None); the pass counts are a list, empty for a run without
+    passes."""
     rows = []
     with open(os.path.join(FIXTURES, "runs.tsv")) as f:
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            stdin_text, _passes, outcome = line.rstrip("\n").split("\t")
+            stdin_text, passes, outcome = line.rstrip("\n").split("\t")
             data = stdin_text.encode().decode("unicode_escape").encode("latin-1")
+            counts = [] if passes == "-" else [int(n) for n in passes.split(",")]
             if outcome.startswith("fault: "):
-                rows.append((data, None, outcome[len("fault: "):]))
+                rows.append((data, counts, None, outcome[len("fault: "):]))
             else:
-                rows.append((data, outcome, None))
+                rows.append((data, counts, outcome, None))
+    if not rows:
+        raise AssertionError("runs.tsv holds no runs")
     return rows

@@ -17,7 +17,7 @@ class ReferenceRuns(unittest.TestCase):
     def test_every_reference_run_through_a_pipe_and_a_file(self):
         # With each extended type that is built.
         for program in [PROGRAM] + ([SOFT_PROGRAM] if SOFT_PROGRAM else []):
-            for data, answer, fault in reference_runs():
+            for data, _passes, answer, fault in reference_runs():
                 for via in ("pipe", "file"):
                     with self.subTest(program=program, input=data, via=via):
                         status, out, err = run(data, via, program=program)
@@ -25,6 +25,19 @@ class ReferenceRuns(unittest.TestCase):
                             self.assertEqual((status, out, err), (3, b"", fault_report(fault)))
                         else:
                             self.assertEqual((status, out, err), (0, dialogue(answer), b""))
+
+
+    def test_each_reference_run_ends_after_its_last_pass(self):
+        # The pass counts double from the count read, and the answer is what
+        # a single pass of the last count writes: a precision of 1e10 stops
+        # the loop after one pass.
+        for data, passes, answer, _fault in reference_runs():
+            if not passes:
+                continue
+            with self.subTest(input=data):
+                self.assertEqual(passes[0], int(data.split()[0]))
+                self.assertEqual(passes, [passes[0] * 2 ** k for k in range(len(passes))])
+                self.assertEqual(run(b"%d\n1e10\n" % passes[-1]), (0, dialogue(answer), b""))
 
 
 class Answers(unittest.TestCase):

@@ -23,9 +23,13 @@ namespace fs = std::filesystem;
 // Entries compiled by tic from tests/fixtures/terminfo/entries.src.
 const fs::path fixtures = fs::path(FIXTURES_DIR) / "terminfo";
 
+// A missing or empty entry fails the test that asked for it, so that no
+// test passes for want of its fixture.
 std::string fixture(const std::string& name) {
     std::ifstream file(fixtures / "t" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string entry{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(entry.empty()) << "no fixture " << name;
+    return entry;
 }
 
 // A directory of its own for one test, removed with all it holds.
