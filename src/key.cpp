@@ -1,18 +1,15 @@
 #include "key.h"
 
 #include "charset.h"
+#include "fdio.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <optional>
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,8 +22,6 @@ constexpr int default_delay_ms = 500;
 
 // A wait without a deadline.
 constexpr int forever = -1;
-
-using Clock = std::chrono::steady_clock;
 
 // The terminal, and how long to wait for each further byte of a key.
 struct KeyInput {
@@ -46,40 +41,12 @@ int key_delay_ms() {
     return ms;
 }
 
-// Milliseconds left until the deadline, rounded up so that a wait never
-// ends before it.
-int ms_until(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return 0;
-    return left > INT_MAX ? INT_MAX : static_cast<int>(left);
-}
-
-// Waits until fd has input (or has hung up, which the read then tells) or
-// the deadline has passed; false on time-out.
-bool wait_for_input(int fd, std::optional<Clock::time_point> deadline) {
-    for (;;) {
-        pollfd ready{fd, POLLIN, 0};
-        const int n = poll(&ready, 1, deadline ? ms_until(*deadline) : forever);
-        if (n > 0) return true;
-        if (n == 0 || errno != EINTR) return false;
-    }
-}
-
 // The next byte of fd, waiting at most timeout_ms for it (forever when
-// negative); -1 on time-out, at end of input or on a read error.  An
-// earlier program may have left the descriptor non-blocking, so a read that
-// finds nothing is not the end: the byte is awaited again.
+// negative); -1 on time-out, at end of input or on a read error.
 int next_byte(int fd, int timeout_ms) {
-    std::optional<Clock::time_point> deadline;
-    if (timeout_ms >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        if (!wait_for_input(fd, deadline)) return -1;
-        unsigned char byte;
-        const ssize_t got = read(fd, &byte, 1);
-        if (got == 1) return byte;
-        if (got == 0) return -1;
-        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-    }
+    if (!wait_readable(fd, timeout_ms)) return -1;
+    unsigned char byte;
+    return read_some(fd, &byte, 1) == 1 ? byte : -1;
 }
 
 // A further byte of the key that has begun.
