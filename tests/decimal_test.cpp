@@ -1,7 +1,9 @@
 // Decimal to extended and to single against an exact rational reference
 // (make_decimal_cases.py): halfway points, the denormals, the edges of both
-// ranges, double rounding, long texts and random numbers.
+// ranges, double rounding, long texts and random numbers; and the big
+// integers beneath the conversion.
 #include "ext_bits.h"
+#include "bignum.h"
 #include "decimal.h"
 #include "scan.h"
 #include "scan_source.h"
@@ -101,6 +103,30 @@ TEST(Decimal, OverflowCasesRaiseOverflow) {
         const x87 value = decimal_nearest(parse(c.text), flags);
         EXPECT_EQ(hex_of(value), c.text[0] == '-' ? "FFFF8000000000000000" : "7FFF8000000000000000") << c.text;
         EXPECT_NE(flags & x87_overflow, 0u) << c.text;
+    }
+}
+
+struct subtraction {
+    bignum a, b, difference;
+};
+
+// Borrows that run through several limbs, stop in the middle, or empty the
+// top limbs, which must then be trimmed.
+TEST(Bignum, SubtractionCarriesEveryBorrow) {
+    constexpr std::uint32_t ones = 0xFFFFFFFF;
+    const subtraction cases[] = {
+        {{0, 0, 0, 1}, {1}, {ones, ones, ones}},
+        {{0, 0, 5}, {1, 0, 2}, {ones, ones, 2}},
+        {{5, 0, 0, 7}, {6, 1}, {ones, ones - 1, ones, 6}},
+        {{0, 1}, {ones}, {1}},
+        {{3, 4}, {3, 4}, {}},
+        {{ones, ones}, {0, ones}, {ones}},
+        {{9}, {}, {9}},
+    };
+    for (const auto& c : cases) {
+        bignum a = c.a;
+        bignum_subtract(a, c.b);
+        EXPECT_EQ(a, c.difference) << testing::PrintToString(c.a) << " - " << testing::PrintToString(c.b);
     }
 }
 
