@@ -88,13 +88,16 @@ int bignum_compare(const bignum& a, const bignum& b) {
 
 void bignum_subtract(bignum& a, const bignum& b) {
     std::uint64_t borrow = 0;
-    for (std::size_t k = 0; k < a.size(); ++k) {
+    std::size_t k = 0;
+    for (; k < b.size(); ++k) {
         // Modulo 2^64: the low word is the limb's difference, and the high
         // word is all ones exactly when the limb had to borrow.
-        const std::uint64_t d = std::uint64_t{a[k]} - (k < b.size() ? b[k] : 0u) - borrow;
+        const std::uint64_t d = std::uint64_t{a[k]} - b[k] - borrow;
         a[k] = static_cast<std::uint32_t>(d);
-        borrow = (d >> 32) & 1;
+        borrow = d >> 63;
     }
+    // Past b's limbs a borrow goes on only through zero limbs.
+    for (; borrow != 0 && k < a.size(); ++k) borrow = a[k]-- == 0 ? 1 : 0;
     trim(a);
 }
 
