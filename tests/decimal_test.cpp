@@ -29,8 +29,8 @@ struct decimal_case {
 constexpr const char* fixture = FIXTURES_DIR "/decimal.tsv";
 
 // The fixture's cases, split by whether the nearest extended overflows.
-// Each test that walks one part first checks that the part is there, so that
-// a missing or cut-short fixture fails instead of passing with nothing
+// Each test first checks that its share of the cases is there, so that a
+// missing or truncated fixture fails instead of passing with nothing
 // checked.
 struct reference {
     std::vector<decimal_case> in_range;
