@@ -87,12 +87,17 @@ int bignum_compare(const bignum& a, const bignum& b) {
 }
 
 void bignum_subtract(bignum& a, const bignum& b) {
-    std::int64_t borrow = 0;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        std::int64_t d = std::int64_t{a[k]} - borrow - (k < b.size() ? std::int64_t{b[k]} : 0);
-        borrow = d < 0 ? 1 : 0;
-        a[k] = static_cast<std::uint32_t>(d + (borrow << 32));
+    std::uint64_t borrow = 0;
+    std::size_t k = 0;
+    for (; k < b.size(); ++k) {
+        // Modulo 2^64: the low word is the limb's difference, and the high
+        // word is all ones exactly when the limb had to borrow.
+        const std::uint64_t d = std::uint64_t{a[k]} - b[k] - borrow;
+        a[k] = static_cast<std::uint32_t>(d);
+        borrow = d >> 63;
     }
+    // Past b's limbs a borrow goes on only through zero limbs.
+    for (; borrow != 0 && k < a.size(); ++k) borrow = a[k]-- == 0 ? 1 : 0;
     trim(a);
 }
 

@@ -1,8 +1,6 @@
 #include "decimal.h"
 
 #include "bignum.h"
-#include "fpenv.h"
-#include "x87.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,34 +67,29 @@ void decimal_scale(decimal& d, std::int64_t exponent) {
     d.point = clamp_point(d.point + clamp_point(exponent));
 }
 
-ext decimal_to_ext(const decimal& d) {
-    if (d.digits.empty()) return from_x87(x87_zero(d.negative));
+x87 decimal_nearest(const decimal& d, unsigned& flags) {
+    if (d.digits.empty()) return x87_zero(d.negative);
     const std::int64_t exponent = d.point - 1;
-    if (exponent > largest_exponent) return from_x87(x87_largest(d.negative));
-    if (exponent < smallest_exponent) return from_x87(x87_zero(d.negative));
+    if (exponent > largest_exponent) return x87_largest(d.negative);
+    if (exponent < smallest_exponent) return x87_zero(d.negative);
 
     // The kept digits, then a 1 standing for whatever nonzero was dropped:
     // it moves the value off any halfway point without crossing one.
     std::string digits = d.digits;
     if (d.dropped_nonzero) digits += '1';
     const std::int64_t q = d.point - static_cast<std::int64_t>(digits.size());
-    unsigned flags = 0;
-    const x87 value = nearest_extended(d.negative, bignum_from_digits(digits), q, flags);
-    if (flags & x87_overflow) fp_fault(fp_overflow);
-    return from_x87(value);
+    return nearest_extended(d.negative, bignum_from_digits(digits), q, flags);
 }
 
-float scanned_to_single(ext x) {
-    const x87 v = to_x87(x);
-    const bool negative = x87_negative(v);
-    const std::int32_t e = v.se & 0x7FFF;
+float scanned_single(x87 value) {
+    const bool negative = x87_negative(value);
+    const std::int32_t e = value.se & 0x7FFF;
     // Magnitude 2^128 or more, the infinities included.
     if (e >= x87_bias + 128) return negative ? -HUGE_VALF : HUGE_VALF;
     // Below 2^-149: zeros, and every extended denormal.
-    const bool tiny = e < x87_bias - 149;
-    if (tiny) return negative ? -0.0f : 0.0f;
+    if (e < x87_bias - 149) return negative ? -0.0f : 0.0f;
     // Just below 2^128 the nearest single is the infinity: masked, as the
     // rule for 2^128 and more asks, not a fault.
     unsigned masked = 0;
-    return x87_to_float(v, masked);
+    return x87_to_float(value, masked);
 }

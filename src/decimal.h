@@ -1,8 +1,9 @@
 // A decimal number as the real scanner reads it, and its conversion to
-// extended and to single.
+// extended and to single, in the software format: exact integer arithmetic
+// and one rounding, with no floating-point environment behind it.
 #pragma once
 
-#include "ext.h"
+#include "x87.h"
 
 #include <cstdint>
 #include <string>
@@ -26,12 +27,16 @@ void decimal_add_digit(decimal& d, int digit, bool after_point);
 // Moves the decimal point by an explicit exponent.
 void decimal_scale(decimal& d, std::int64_t exponent);
 
-// Nearest extended.  With the number written d.ddd * 10^E, E above 4932
-// gives the largest extended value of the sign; a value beyond the
-// extended range with E at most 4932 ends the run with the overflow fault.
-ext decimal_to_ext(const decimal& d);
+// The nearest extended, rounded once.  With the number written
+// d.ddd * 10^E, E above 4932 gives the largest extended value of the sign
+// and E below -4952 a zero of the sign, both without raising anything; no
+// digits give a zero of the sign.  Otherwise flags receives what the
+// rounding raises: beyond the extended range the result is the infinity of
+// the sign with x87_overflow.
+x87 decimal_nearest(const decimal& d, unsigned& flags);
 
 // The scanner's narrowing to single: a magnitude of 2^128 or more becomes
 // an infinity of its sign, one below 2^-149 a zero of its sign; anything
-// else is rounded to nearest.
-float scanned_to_single(ext x);
+// else is rounded to nearest, and an overflow there (just below 2^128) is
+// masked: it gives the infinity, as 2^128 and more do.
+float scanned_single(x87 value);

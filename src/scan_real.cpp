@@ -1,6 +1,7 @@
 #include "scan.h"
 
 #include "decimal.h"
+#include "fpenv.h"
 #include "scan_space.h"
 
 namespace {
@@ -48,6 +49,9 @@ bool scan_real(instream& in, float& x) {
     if (c == 'e' || c == 'E') c = read_exponent(in, in_getc(in), d);
     in_ungetc(in, c);
 
-    x = scanned_to_single(decimal_to_ext(d));
+    unsigned flags = 0;
+    const x87 value = decimal_nearest(d, flags);
+    if (flags & x87_overflow) fp_fault(fp_overflow);
+    x = scanned_single(value);
     return true;
 }

@@ -1,7 +1,9 @@
 // Decimal to extended and to single against an exact rational reference
 // (make_decimal_cases.py): halfway points, the denormals, the edges of both
-// ranges, double rounding, long texts and random numbers.
+// ranges, double rounding, long texts and random numbers; and the big
+// integers beneath the conversion.
 #include "ext_bits.h"
+#include "bignum.h"
 #include "decimal.h"
 #include "scan.h"
 #include "scan_source.h"
@@ -24,9 +26,20 @@ struct decimal_case {
     std::uint32_t single;
 };
 
-std::vector<decimal_case> reference_cases() {
-    std::ifstream file(FIXTURES_DIR "/decimal.tsv");
-    std::vector<decimal_case> cases;
+constexpr const char* fixture = FIXTURES_DIR "/decimal.tsv";
+
+// The fixture's cases, split by whether the nearest extended overflows.
+// Each test first checks that its share of the cases is there, so that a
+// missing or truncated fixture fails instead of passing with nothing
+// checked.
+struct reference {
+    std::vector<decimal_case> in_range;
+    std::vector<decimal_case> overflowing;
+};
+
+reference read_reference() {
+    std::ifstream file(fixture);
+    reference cases;
     std::string line;
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -35,11 +48,15 @@ std::vector<decimal_case> reference_cases() {
         std::string single;
         fields >> c.text >> c.extended >> single;
         c.single = static_cast<std::uint32_t>(std::stoul(single, nullptr, 16));
-        cases.push_back(c);
+        (c.extended == "overflow" ? cases.overflowing : cases.in_range).push_back(c);
     }
     return cases;
 }
 
+const reference& reference_cases() {
+    static const reference cases = read_reference();
+    return cases;
+}
 
 // The text as the scanner reads it, split into the decimal record.
 decimal parse(const std::string& text) {
@@ -56,17 +73,19 @@ decimal parse(const std::string& text) {
 }
 
 TEST(Decimal, NearestExtendedMatchesTheReference) {
-    const auto cases = reference_cases();
-    ASSERT_GT(cases.size(), 200u);
+    const auto& cases = reference_cases().in_range;
+    ASSERT_GT(cases.size(), 200u) << fixture;
     for (const auto& c : cases) {
-        if (c.extended == "overflow") continue;
-        EXPECT_EQ(hex_of(decimal_to_ext(parse(c.text))), c.extended) << c.text.substr(0, 60);
+        unsigned flags = 0;
+        EXPECT_EQ(hex_of(decimal_nearest(parse(c.text), flags)), c.extended) << c.text.substr(0, 60);
+        EXPECT_EQ(flags & x87_overflow, 0u) << c.text.substr(0, 60);
     }
 }
 
 TEST(Decimal, StoredSingleMatchesTheReference) {
-    for (const auto& c : reference_cases()) {
-        if (c.extended == "overflow") continue;
+    const auto& cases = reference_cases().in_range;
+    ASSERT_GT(cases.size(), 200u) << fixture;
+    for (const auto& c : cases) {
         text_input input(c.text);
         float x = 0;
         ASSERT_TRUE(scan_real(input.stream, x));
@@ -74,12 +93,40 @@ TEST(Decimal, StoredSingleMatchesTheReference) {
     }
 }
 
-TEST(Decimal, OverflowCasesFault) {
-    for (const auto& c : reference_cases()) {
-        if (c.extended != "overflow") continue;
-        EXPECT_EXIT(decimal_to_ext(parse(c.text)), testing::ExitedWithCode(3),
-                    "Floating point error: Overflow\\.")
-            << c.text;
+// Beyond the range the conversion gives the infinity and raises overflow;
+// the scanner makes the fault of it (ScanRealFault).
+TEST(Decimal, OverflowCasesRaiseOverflow) {
+    const auto& cases = reference_cases().overflowing;
+    ASSERT_FALSE(cases.empty()) << fixture;
+    for (const auto& c : cases) {
+        unsigned flags = 0;
+        const x87 value = decimal_nearest(parse(c.text), flags);
+        EXPECT_EQ(hex_of(value), c.text[0] == '-' ? "FFFF8000000000000000" : "7FFF8000000000000000") << c.text;
+        EXPECT_NE(flags & x87_overflow, 0u) << c.text;
+    }
+}
+
+struct subtraction {
+    bignum a, b, difference;
+};
+
+// Borrows that run through several limbs, stop in the middle, or empty the
+// top limbs, which must then be trimmed.
+TEST(Bignum, SubtractionCarriesEveryBorrow) {
+    constexpr std::uint32_t ones = 0xFFFFFFFF;
+    const subtraction cases[] = {
+        {{0, 0, 0, 1}, {1}, {ones, ones, ones}},
+        {{0, 0, 5}, {1, 0, 2}, {ones, ones, 2}},
+        {{5, 0, 0, 7}, {6, 1}, {ones, ones - 1, ones, 6}},
+        {{0, 1}, {ones}, {1}},
+        {{3, 4}, {3, 4}, {}},
+        {{ones, ones}, {0, ones}, {ones}},
+        {{9}, {}, {9}},
+    };
+    for (const auto& c : cases) {
+        bignum a = c.a;
+        bignum_subtract(a, c.b);
+        EXPECT_EQ(a, c.difference) << testing::PrintToString(c.a) << " - " << testing::PrintToString(c.b);
     }
 }
 
