@@ -55,6 +55,21 @@ struct flagged {
     unsigned flags;
 };
 
+template <auto cases, class... Args>
+[[gnu::noinline, gnu::const]] inline flagged out_of_line(Args... args) {
+    unsigned flags = 0;
+    const x87 value = cases(args..., flags);
+    return {value, flags};
+}
+
+// cases(args..., flags) run out of line, its exceptions ORed into flags.
+template <auto cases, class... Args>
+[[gnu::always_inline]] inline x87 rare_path(unsigned& flags, Args... args) {
+    const flagged r = out_of_line<cases>(args...);
+    flags |= r.flags;
+    return r.value;
+}
+
 // A significand shifted right by d places, as the 64 bits that stay
 // level and the 64 below them, the lowest of which is sticky for
 // whatever falls off beyond.
@@ -73,7 +88,7 @@ struct aligned {
 // a + b for finite nonzero operands with normalized significands, b's sign
 // already the one the operation gives it: the larger magnitude first, the
 // smaller aligned to it with its lost bits kept as a sticky bit.
-[[gnu::always_inline]] inline x87 add_finite(unpacked a, unpacked b, unsigned& flags) {
+[[gnu::always_inline]] inline x87 add_finite_magnitudes(unpacked a, unpacked b, unsigned& flags) {
     std::int32_t e = a.exp, eb = b.exp;
     std::uint64_t sa = a.sig, sb = b.sig;
     bool negative = a.negative;
@@ -108,7 +123,7 @@ struct aligned {
 // a + b, b's sign flipped first when negate_b, for any operands: NaNs,
 // infinities and zeros settled here; finite nonzero ones, denormals
 // among them, normalized and added as magnitudes.
-inline x87 add_cases(x87 a, x87 b, bool negate_b, unsigned& flags) {
+inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
     const bool b_negative = x87_negative(b) != negate_b;
     if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a)) {
@@ -125,32 +140,23 @@ inline x87 add_cases(x87 a, x87 b, bool negate_b, unsigned& flags) {
     if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
     unpacked ub = normalized(b);
     ub.negative = b_negative;
-    return add_finite(normalized(a), ub, flags);
-}
-
-[[gnu::noinline, gnu::const]] inline flagged add_general(x87 a, x87 b, bool negate_b) {
-    unsigned flags = 0;
-    const x87 value = add_cases(a, b, negate_b, flags);
-    return {value, flags};
+    return add_finite_magnitudes(normalized(a), ub, flags);
 }
 
 // a + b, b's sign flipped first when negate_b: two normal operands in
 // line, any other pair out of line.
-[[gnu::always_inline]] inline x87 add_signed(x87 a, x87 b, bool negate_b, unsigned& flags) {
-    if (!both_normal(a, b)) [[unlikely]] {
-        const flagged r = add_general(a, b, negate_b);
-        flags |= r.flags;
-        return r.value;
-    }
+[[gnu::always_inline]] inline x87 add_normal_fast_path(x87 a, x87 b, bool negate_b, unsigned& flags) {
+    if (!both_normal(a, b)) [[unlikely]]
+        return rare_path<add_special_operands>(flags, a, b, negate_b);
     // Normal: the exponent fields are the exponents.
     const unpacked ua = {x87_negative(a), a.se & 0x7FFF, a.sig};
     const unpacked ub = {x87_negative(b) != negate_b, b.se & 0x7FFF, b.sig};
-    return add_finite(ua, ub, flags);
+    return add_finite_magnitudes(ua, ub, flags);
 }
 
 // a * b for any operands: NaNs, infinities and zeros settled here; finite
 // nonzero ones, denormals among them, multiplied at the working width.
-inline x87 mul_cases(x87 a, x87 b, unsigned& flags) {
+inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
     const bool negative = x87_negative(a) != x87_negative(b);
     if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a) || is_infinity(b)) {
@@ -166,19 +172,10 @@ inline x87 mul_cases(x87 a, x87 b, unsigned& flags) {
     return round_pack(negative, ua.exp + ub.exp - bias + 1, uint128{ua.sig} * ub.sig, flags);
 }
 
-[[gnu::noinline, gnu::const]] inline flagged mul_general(x87 a, x87 b) {
-    unsigned flags = 0;
-    const x87 value = mul_cases(a, b, flags);
-    return {value, flags};
-}
-
 // a * b: two normal operands in line, any other pair out of line.
-[[gnu::always_inline]] inline x87 mul(x87 a, x87 b, unsigned& flags) {
-    if (!both_normal(a, b)) [[unlikely]] {
-        const flagged r = mul_general(a, b);
-        flags |= r.flags;
-        return r.value;
-    }
+[[gnu::always_inline]] inline x87 mul_normal_fast_path(x87 a, x87 b, unsigned& flags) {
+    if (!both_normal(a, b)) [[unlikely]]
+        return rare_path<mul_special_operands>(flags, a, b);
     const bool negative = x87_negative(a) != x87_negative(b);
     // The product of two significands lies in [2^126, 2^128).
     uint128 product = uint128{a.sig} * b.sig;
@@ -244,13 +241,13 @@ inline bool greater(x87 a, x87 b, unsigned& flags) {
 }  // namespace x87_detail
 
 [[gnu::always_inline]] inline x87 x87_add(x87 a, x87 b, unsigned& flags) {
-    return x87_detail::add_signed(a, b, false, flags);
+    return x87_detail::add_normal_fast_path(a, b, false, flags);
 }
 [[gnu::always_inline]] inline x87 x87_sub(x87 a, x87 b, unsigned& flags) {
-    return x87_detail::add_signed(a, b, true, flags);
+    return x87_detail::add_normal_fast_path(a, b, true, flags);
 }
 [[gnu::always_inline]] inline x87 x87_mul(x87 a, x87 b, unsigned& flags) {
-    return x87_detail::mul(a, b, flags);
+    return x87_detail::mul_normal_fast_path(a, b, flags);
 }
 inline x87 x87_div(x87 a, x87 b, unsigned& flags) { return x87_detail::div(a, b, flags); }
 inline bool x87_greater(x87 a, x87 b, unsigned& flags) { return x87_detail::greater(a, b, flags); }
