@@ -55,19 +55,15 @@ struct flagged {
     unsigned flags;
 };
 
+// cases(args..., flags) in a call of its own.  The caller ORs the flags
+// into its word itself: with that merge in a helper of its own the
+// compilers inlined differently around it, and Clang's code came out
+// slower.
 template <auto cases, class... Args>
 [[gnu::noinline, gnu::const]] inline flagged out_of_line(Args... args) {
     unsigned flags = 0;
     const x87 value = cases(args..., flags);
     return {value, flags};
-}
-
-// cases(args..., flags) run out of line, its exceptions ORed into flags.
-template <auto cases, class... Args>
-[[gnu::always_inline]] inline x87 rare_path(unsigned& flags, Args... args) {
-    const flagged r = out_of_line<cases>(args...);
-    flags |= r.flags;
-    return r.value;
 }
 
 // A significand shifted right by d places, as the 64 bits that stay
@@ -146,8 +142,11 @@ inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
 // a + b, b's sign flipped first when negate_b: two normal operands in
 // line, any other pair out of line.
 [[gnu::always_inline]] inline x87 add_normal_fast_path(x87 a, x87 b, bool negate_b, unsigned& flags) {
-    if (!both_normal(a, b)) [[unlikely]]
-        return rare_path<add_special_operands>(flags, a, b, negate_b);
+    if (!both_normal(a, b)) [[unlikely]] {
+        const flagged r = out_of_line<add_special_operands>(a, b, negate_b);
+        flags |= r.flags;
+        return r.value;
+    }
     // Normal: the exponent fields are the exponents.
     const unpacked ua = {x87_negative(a), a.se & 0x7FFF, a.sig};
     const unpacked ub = {x87_negative(b) != negate_b, b.se & 0x7FFF, b.sig};
@@ -174,8 +173,11 @@ inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
 
 // a * b: two normal operands in line, any other pair out of line.
 [[gnu::always_inline]] inline x87 mul_normal_fast_path(x87 a, x87 b, unsigned& flags) {
-    if (!both_normal(a, b)) [[unlikely]]
-        return rare_path<mul_special_operands>(flags, a, b);
+    if (!both_normal(a, b)) [[unlikely]] {
+        const flagged r = out_of_line<mul_special_operands>(a, b);
+        flags |= r.flags;
+        return r.value;
+    }
     const bool negative = x87_negative(a) != x87_negative(b);
     // The product of two significands lies in [2^126, 2^128).
     uint128 product = uint128{a.sig} * b.sig;
@@ -186,21 +188,8 @@ inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
                       flags);
 }
 
-// a / b for finite nonzero operands: two 64-bit steps of long division
-// give 128 quotient bits, the remainder of the second standing as a
-// sticky bit.
-inline x87 div_finite(bool negative, unpacked a, unpacked b, unsigned& flags) {
-    const uint128 dividend = uint128{a.sig} << 63;
-    const auto q1 = static_cast<std::uint64_t>(dividend / b.sig);
-    const uint128 r1 = dividend % b.sig;
-    const auto q2 = static_cast<std::uint64_t>((r1 << 64) / b.sig);
-    const uint128 r2 = (r1 << 64) % b.sig;
-    const uint128 quotient = (uint128{q1} << 64) | q2 | (r2 != 0 ? 1 : 0);
-    return round_pack(negative, a.exp - b.exp + bias, quotient, flags);
-}
-
-// a / b for any operands: NaNs, infinities and zeros settled here; finite
-// nonzero ones normalized and divided.
+// a / b for any operands: NaNs, infinities and zeros settled first, then
+// the long division of the normalized significands.
 inline x87 div(x87 a, x87 b, unsigned& flags) {
     const bool negative = x87_negative(a) != x87_negative(b);
     if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
@@ -222,7 +211,17 @@ inline x87 div(x87 a, x87 b, unsigned& flags) {
     }
     if (is_zero(a)) return x87_zero(negative);
     if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
-    return div_finite(negative, normalized(a), normalized(b), flags);
+
+    // Two 64-bit steps of long division give 128 quotient bits, the
+    // remainder of the second standing as a sticky bit.
+    const unpacked ua = normalized(a), ub = normalized(b);
+    const uint128 dividend = uint128{ua.sig} << 63;
+    const auto q1 = static_cast<std::uint64_t>(dividend / ub.sig);
+    const uint128 r1 = dividend % ub.sig;
+    const auto q2 = static_cast<std::uint64_t>((r1 << 64) / ub.sig);
+    const uint128 r2 = (r1 << 64) % ub.sig;
+    const uint128 quotient = (uint128{q1} << 64) | q2 | (r2 != 0 ? 1 : 0);
+    return round_pack(negative, ua.exp - ub.exp + bias, quotient, flags);
 }
 
 inline bool greater(x87 a, x87 b, unsigned& flags) {
