@@ -11,7 +11,6 @@
 #include <bit>
 #include <cfenv>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <type_traits>
 
@@ -84,7 +83,25 @@ private:
 };
 
 using soft_op = x87 (*)(x87, x87, unsigned&);
-using hard_op = std::function<long double(long double, long double)>;
+using unit_op = long double (*)(long double, long double);
+
+struct arithmetic_case {
+    const char* name;
+    soft_op soft;
+    unit_op unit;
+};
+
+void PrintTo(const arithmetic_case& c, std::ostream* os) { *os << c.name; }
+
+// The operations held against the unit: the software's and the unit's.
+constexpr arithmetic_case arithmetic[] = {
+    {"add", x87_add, [](long double a, long double b) { return a + b; }},
+    {"sub", x87_sub, [](long double a, long double b) { return a - b; }},
+    {"mul", x87_mul, [](long double a, long double b) { return a * b; }},
+    {"div", x87_div, [](long double a, long double b) { return a / b; }},
+};
+constexpr const arithmetic_case& add = arithmetic[0];
+constexpr const arithmetic_case& sub = arithmetic[1];
 
 outcome soft_outcome(soft_op op, x87 a, x87 b) {
     unsigned flags = 0;
@@ -92,7 +109,7 @@ outcome soft_outcome(soft_op op, x87 a, x87 b) {
     return {hex_of(r), flags & compared};
 }
 
-outcome unit_outcome(const hard_op& op, x87 a, x87 b) {
+outcome unit_outcome(unit_op op, x87 a, x87 b) {
     volatile long double va = from_x87(a), vb = from_x87(b);
     std::feclearexcept(FE_ALL_EXCEPT);
     volatile long double r = op(va, vb);
@@ -100,13 +117,15 @@ outcome unit_outcome(const hard_op& op, x87 a, x87 b) {
     return {hex_of(to_x87(r)), flags};
 }
 
-struct arithmetic_case {
-    const char* name;
-    soft_op soft;
-    hard_op hard;
-};
-
-void PrintTo(const arithmetic_case& c, std::ostream* os) { *os << c.name; }
+// a op b by the software and by the unit; a difference fails the test and
+// counts in failures.
+void expect_matches_unit(const arithmetic_case& op, x87 a, x87 b, int& failures) {
+    const outcome soft = soft_outcome(op.soft, a, b), unit = unit_outcome(op.unit, a, b);
+    if (soft == unit) return;
+    ++failures;
+    ADD_FAILURE() << hex_of(a) << ' ' << op.name << ' ' << hex_of(b) << ": software "
+                  << testing::PrintToString(soft) << ", unit " << testing::PrintToString(unit);
+}
 
 class Arithmetic : public testing::TestWithParam<arithmetic_case> {};
 
@@ -115,28 +134,18 @@ TEST_P(Arithmetic, MatchesTheUnitOnRandomAndEdgeOperands) {
     int failures = 0;
     for (int k = 0; k < 200000 && failures < 10; ++k) {
         const x87 a = gen.any();
-        const x87 b = gen.near(a);
-        const outcome soft = soft_outcome(GetParam().soft, a, b);
-        const outcome unit = unit_outcome(GetParam().hard, a, b);
-        if (soft == unit) continue;
-        ++failures;
-        ADD_FAILURE() << hex_of(a) << ' ' << GetParam().name << ' ' << hex_of(b) << ": software "
-                      << testing::PrintToString(soft) << ", unit " << testing::PrintToString(unit);
+        expect_matches_unit(GetParam(), a, gen.near(a), failures);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, Arithmetic,
-    testing::Values(arithmetic_case{"add", x87_add, [](long double a, long double b) { return a + b; }},
-                    arithmetic_case{"sub", x87_sub, [](long double a, long double b) { return a - b; }},
-                    arithmetic_case{"mul", x87_mul, [](long double a, long double b) { return a * b; }},
-                    arithmetic_case{"div", x87_div, [](long double a, long double b) { return a / b; }}),
-    [](const testing::TestParamInfo<arithmetic_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, Arithmetic, testing::ValuesIn(arithmetic),
+                         [](const testing::TestParamInfo<arithmetic_case>& info) { return std::string(info.param.name); });
 
 // Differences whose top bits cancel: significands within a small distance
 // of each other at the same exponent, or 2^63 + x against 2^64 - y one
 // exponent below, so that the difference falls anywhere from the full
-// width down to the last few bits.
+// width down to the last few bits.  Each is taken as a - b and as
+// a + (-b).
 TEST(Arithmetic, CancellationMatchesTheUnit) {
     std::mt19937_64 rng(7);
     int failures = 0;
@@ -151,15 +160,8 @@ TEST(Arithmetic, CancellationMatchesTheUnit) {
             a = {(std::uint64_t{1} << 63) + (distance & 0xFF), exponent};
             b = {~std::uint64_t{0} - (distance >> 8), static_cast<std::uint16_t>(exponent - 1)};
         }
-        for (const auto& c : {arithmetic_case{"sub", x87_sub, [](long double x, long double y) { return x - y; }},
-                              arithmetic_case{"add", x87_add, [](long double x, long double y) { return x + y; }}}) {
-            const x87 right = c.soft == x87_add ? x87{b.sig, static_cast<std::uint16_t>(b.se | 0x8000)} : b;
-            const outcome soft = soft_outcome(c.soft, a, right), unit = unit_outcome(c.hard, a, right);
-            if (soft == unit) continue;
-            ++failures;
-            ADD_FAILURE() << hex_of(a) << ' ' << c.name << ' ' << hex_of(right) << ": software "
-                          << testing::PrintToString(soft) << ", unit " << testing::PrintToString(unit);
-        }
+        expect_matches_unit(sub, a, b, failures);
+        expect_matches_unit(add, a, {b.sig, static_cast<std::uint16_t>(b.se | 0x8000)}, failures);
     }
 }
 
