@@ -4,10 +4,10 @@
 // one answer line and the key's status, or with nothing on standard output
 // and one of the fault reports with status 3; and it must stay within the
 // sixteen-pass bound, counted here as calls of the integrand.
-#include "7-3.h"
 #include "charset.h"
 #include "fpenv.h"
 #include "instream.h"
+#include "integrand.h"
 #include "outstream.h"
 
 #include <cfenv>

@@ -1,55 +1,9 @@
 // 7-3: the integral of f from 0 to 1.346 by the right-rectangle rule, the
 // number of subintervals doubled after every pass until two passes agree to
 // the precision asked for.
-//
-// This file is compiled twice: once for the core library with the integrand
-// alone, and once with SEVEN_THREE_MAIN for the program's own entry point.
-
-#include "7-3.h"
-
-#ifndef SEVEN_THREE_MAIN
-
-#include "power.h"
-
-#include <bit>
-#include <cstdint>
-
-namespace {
-// The scale factor, given by its bit pattern so that no decimal reading
-// can move it.
-constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
-}  // namespace
-
-ext f(float t) {
-    const double x = static_cast<double>(t);  // the powers take the abscissa widened to double
-    const ext tt = widen(t);
-
-    // P1, accumulated left to right; each double coefficient is widened.
-    ext s = power(x, 6) * widen(4.807);
-    s = s - power(x, 5) * widen(20.74);
-    s = s + power(x, 4) * widen(33.878);
-    s = s - power(x, 3) * widen(25.699);
-    s = s + (tt * widen(8.745)) * tt;
-    s = s - tt * widen(0.987);
-    s = s + widen(0.0005391);
-
-    // P2 in the same manner; the coefficients of the two are never merged.
-    ext r = power(x, 6) * widen(2.26);
-    r = r + power(x, 5) * widen(1.11);
-    r = r - power(x, 4) * widen(24.328);
-    r = r + power(x, 3) * widen(40.791);
-    r = r - (tt * widen(24.314)) * tt;
-    r = r + tt * widen(4.535);
-    r = r - widen(0.007607);
-
-    const ext d = s - r;
-    return (d * widen(K)) * d;
-}
-
-#else  // SEVEN_THREE_MAIN
-
 #include "console.h"
 #include "instream.h"
+#include "integrand.h"
 #include "options.h"
 #include "outstream.h"
 #include "scan.h"
@@ -99,5 +53,3 @@ int main(int argc, char** argv) {
     in_drop_rest_of_line(std_in);  // the key is a fresh press, not the end of a long line
     return getch();
 }
-
-#endif  // SEVEN_THREE_MAIN
