@@ -3,21 +3,17 @@
 // the precision asked for.
 #include "console.h"
 #include "instream.h"
-#include "integrand.h"
 #include "options.h"
 #include "outstream.h"
+#include "rectangle_rule.h"
 #include "scan.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 int main(int argc, char** argv) {
     if (answer_option(argc, argv)) return 0;
-
-    // The upper limit of integration, the double nearest 1.346.
-    constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
 
     // What a read that stores nothing leaves behind: a count of 0 and a
     // precision that is not a number, so that such a run ends with a fault
@@ -38,11 +34,11 @@ int main(int argc, char** argv) {
     // at extended precision with the widened precision.
     while (widen(std::fabs(to_double(widen(i1) - widen(i0)))) > widen(eps)) {
         i0 = i1;
-        const float h = to_single((widen(b) - widen(t0)) / widen(n));
+        const float h = step(t0, n);
         i1 = 0;
         for (std::int16_t j = 0; j < n; ++j) {
-            const float t = to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
-            i1 = to_single(f(t) * widen(h) + widen(i1));
+            const float t = abscissa(j, h, t0);
+            i1 = add_rectangle(t, h, i1);
         }
         // A positive count is never doubled past 32767: the refinement stops
         // with the answer of the last pass.  Negative counts wrap in 16 bits.
