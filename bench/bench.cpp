@@ -2,16 +2,13 @@
 // precision 0, fifteen passes of 1 to 16384 subintervals, 32767 rectangles.
 // Built once for each extended type, so that the two can be set side by
 // side.
-#include "7-3.h"
+#include "rectangle_rule.h"
 
 #include <benchmark/benchmark.h>
 
-#include <bit>
 #include <cstdint>
 
 namespace {
-
-const double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
 
 void integrand(benchmark::State& state) {
     float t = 0.001f;
@@ -27,11 +24,11 @@ void deep_run(benchmark::State& state) {
     for (auto _ : state) {
         float i1 = 0;
         for (std::int16_t n = 1; n > 0 && n <= 16384; n = static_cast<std::int16_t>(n * 2)) {
-            const float h = to_single(widen(b) / widen(n));
+            const float h = step(0.0f, n);
             i1 = 0;
             for (std::int16_t j = 0; j < n; ++j) {
-                const float t = to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(0.0f));
-                i1 = to_single(f(t) * widen(h) + widen(i1));
+                const float t = abscissa(j, h, 0.0f);
+                i1 = add_rectangle(t, h, i1);
             }
         }
         benchmark::DoNotOptimize(i1);

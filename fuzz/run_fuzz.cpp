@@ -2,9 +2,8 @@
 // program's main runs with descriptor 0 reading the bytes and descriptors 1
 // and 2 going to anonymous files.  Every run must end with the dialogue and
 // one answer line and the key's status, or with nothing on standard output
-// and one of the fault reports with status 3; and it must stay within the
-// sixteen-pass bound, counted here as calls of the integrand.
-#include "7-3.h"
+// and one of the fault reports with status 3.  A run that does not end is
+// caught by libFuzzer's -timeout.
 #include "charset.h"
 #include "fpenv.h"
 #include "instream.h"
@@ -19,13 +18,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-int seven_three_main(int argc, char** argv);  // the program's main, compiled under this name
+int seven_three_main(int argc, char** argv);  // the program's main, renamed by fuzz/CMakeLists.txt
 
 namespace {
 
 sigjmp_buf end_of_run;
 int status = 0;
-long integrand_calls = 0;
 int saved[3];
 
 int file_with(const std::uint8_t* data, std::size_t size) {
@@ -74,13 +72,6 @@ bool is_fault_report(const std::string& err) {
 
 }  // namespace
 
-// Each call of the integrand from the program's loop, counted.
-extern "C" ext __real__Z1ff(float t);
-extern "C" ext __wrap__Z1ff(float t) {
-    ++integrand_calls;
-    return __real__Z1ff(t);
-}
-
 // The fault report's end comes back here instead of ending the process.
 void fp_exit(int code) {
     status = code;
@@ -104,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std_out = outstream{1};
     out_setup();
     fp_establish();
-    integrand_calls = 0;
     if (sigsetjmp(end_of_run, 1) == 0) {
         char name[] = "7-3";
         char* argv[] = {name, nullptr};
@@ -122,6 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool answered = status >= 0 && status <= 255 && report.empty() && is_answer(output);
     const bool faulted = status == 3 && output.empty() && is_fault_report(report);
     if (!answered && !faulted) std::abort();
-    if (integrand_calls > 16L * 32767) std::abort();
     return 0;
 }

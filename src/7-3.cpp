@@ -1,69 +1,19 @@
 // 7-3: the integral of f from 0 to 1.346 by the right-rectangle rule, the
 // number of subintervals doubled after every pass until two passes agree to
 // the precision asked for.
-//
-// This file is compiled twice: once for the core library with the integrand
-// alone, and once with SEVEN_THREE_MAIN for the program's own entry point.
-
-#include "7-3.h"
-
-#ifndef SEVEN_THREE_MAIN
-
-#include "power.h"
-
-#include <bit>
-#include <cstdint>
-
-namespace {
-// The scale factor, given by its bit pattern so that no decimal reading
-// can move it.
-constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
-}  // namespace
-
-ext f(float t) {
-    const double x = static_cast<double>(t);  // the powers take the abscissa widened to double
-    const ext tt = widen(t);
-
-    // P1, accumulated left to right; each double coefficient is widened.
-    ext s = power(x, 6) * widen(4.807);
-    s = s - power(x, 5) * widen(20.74);
-    s = s + power(x, 4) * widen(33.878);
-    s = s - power(x, 3) * widen(25.699);
-    s = s + (tt * widen(8.745)) * tt;
-    s = s - tt * widen(0.987);
-    s = s + widen(0.0005391);
-
-    // P2 in the same manner; the coefficients of the two are never merged.
-    ext r = power(x, 6) * widen(2.26);
-    r = r + power(x, 5) * widen(1.11);
-    r = r - power(x, 4) * widen(24.328);
-    r = r + power(x, 3) * widen(40.791);
-    r = r - (tt * widen(24.314)) * tt;
-    r = r + tt * widen(4.535);
-    r = r - widen(0.007607);
-
-    const ext d = s - r;
-    return (d * widen(K)) * d;
-}
-
-#else  // SEVEN_THREE_MAIN
-
 #include "console.h"
 #include "instream.h"
 #include "options.h"
 #include "outstream.h"
+#include "rectangle_rule.h"
 #include "scan.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 int main(int argc, char** argv) {
     if (answer_option(argc, argv)) return 0;
-
-    // The upper limit of integration, the double nearest 1.346.
-    constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
 
     // What a read that stores nothing leaves behind: a count of 0 and a
     // precision that is not a number, so that such a run ends with a fault
@@ -84,11 +34,11 @@ int main(int argc, char** argv) {
     // at extended precision with the widened precision.
     while (widen(std::fabs(to_double(widen(i1) - widen(i0)))) > widen(eps)) {
         i0 = i1;
-        const float h = to_single((widen(b) - widen(t0)) / widen(n));
+        const float h = step(t0, n);
         i1 = 0;
         for (std::int16_t j = 0; j < n; ++j) {
-            const float t = to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
-            i1 = to_single(f(t) * widen(h) + widen(i1));
+            const float t = abscissa(j, h, t0);
+            i1 = add_rectangle(t, h, i1);
         }
         // A positive count is never doubled past 32767: the refinement stops
         // with the answer of the last pass.  Negative counts wrap in 16 bits.
@@ -99,5 +49,3 @@ int main(int argc, char** argv) {
     in_drop_rest_of_line(std_in);  // the key is a fresh press, not the end of a long line
     return getch();
 }
-
-#endif  // SEVEN_THREE_MAIN

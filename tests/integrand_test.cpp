@@ -1,7 +1,7 @@
 // The integrand against values computed independently in exact rational
 // arithmetic, bit for bit.
 #include "ext_bits.h"
-#include "7-3.h"
+#include "integrand.h"
 #include "power.h"
 
 #include <gtest/gtest.h>
