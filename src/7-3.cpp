@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
     float i0 = to_single(widen(1e11));  // 99999997952
     float i1 = 0;
     // The difference is passed to fabs as a double; its result is compared
-    // at extended precision with the widened precision.
-    while (widen(std::fabs(to_double(widen(i1) - widen(i0)))) > widen(eps)) {
+    // at extended precision with the widened precision, by a comparison that
+    // faults on a precision that is not a number.
+    while (signalling_greater(widen(std::fabs(to_double(widen(i1) - widen(i0)))), widen(eps))) {
         i0 = i1;
         const float h = step(t0, n);
         i1 = 0;

@@ -39,6 +39,24 @@ inline ext widen(std::int16_t x) { return static_cast<ext>(x); }
 inline float to_single(ext x) { return static_cast<float>(x); }
 inline double to_double(ext x) { return static_cast<double>(x); }
 
+// a > b by the unit's FCOMI, which raises invalid for a NaN operand of
+// either kind.  Written out so that no optimiser, whatever it can prove of
+// the operands, folds the comparison or picks a quiet one that lets a NaN
+// pass without the fault.
+inline bool signalling_greater(ext a, ext b) {
+    bool above;
+    asm volatile("fcomi %%st(1), %%st" : "=@cca"(above) : "t"(a), "u"(b));
+    return above;
+}
+
+// x as computed: the operations that produced it happen here even when
+// their value goes unused or could be known in advance, so that a fault
+// they raise is raised where the program says.
+inline ext kept(ext x) {
+    asm volatile("" : "+t"(x));
+    return x;
+}
+
 // The value's fields: the ten bytes of the format, padding left out.
 inline x87 to_x87(ext x) {
     unsigned char bytes[sizeof x];

@@ -38,6 +38,12 @@ struct softext {
 [[gnu::always_inline]] inline softext operator/(softext a, softext b) { return {softext_checked(x87_div, a.bits, b.bits)}; }
 [[gnu::always_inline]] inline bool operator>(softext a, softext b) { return softext_checked(x87_greater, a.bits, b.bits); }
 
+// The loop test's comparison and the fault-bearing values, as the x87
+// path has them.  The software operations report their faults by a call
+// that no optimiser can drop, so these need nothing more.
+[[gnu::always_inline]] inline bool signalling_greater(softext a, softext b) { return a > b; }
+[[gnu::always_inline]] inline softext kept(softext x) { return x; }
+
 // Widenings: exact.  Narrowings: one rounding to nearest, straight from
 // extended.
 [[gnu::always_inline]] inline softext widen(float x) { return {softext_checked(x87_from_float, x)}; }
