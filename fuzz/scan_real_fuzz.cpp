@@ -3,7 +3,7 @@
 // value rounded to the nearest extended and from there to single with the
 // scanner's range rules, and the scanner must store exactly that single, or
 // end with the overflow report exactly when the reference overflows.
-#include "../tests/scan_source.h"
+#include "text_input.h"
 #include "fpenv.h"
 #include "scan.h"
 

@@ -2,19 +2,18 @@
 // (make_decimal_cases.py): halfway points, the denormals, the edges of both
 // ranges, double rounding, long texts and random numbers; and the big
 // integers beneath the conversion.
-#include "ext_bits.h"
+#include "fixture.h"
+#include "hex.h"
 #include "bignum.h"
 #include "decimal.h"
 #include "scan.h"
-#include "scan_source.h"
+#include "text_input.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,16 +37,9 @@ struct reference {
 };
 
 reference read_reference() {
-    std::ifstream file(fixture);
     reference cases;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        decimal_case c;
-        std::string single;
-        fields >> c.text >> c.extended >> single;
-        c.single = static_cast<std::uint32_t>(std::stoul(single, nullptr, 16));
+    for (const fixture_row& row : read_fixture(fixture)) {
+        decimal_case c{row.at(0), row.at(1), static_cast<std::uint32_t>(std::stoul(row.at(2), nullptr, 16))};
         (c.extended == "overflow" ? cases.overflowing : cases.in_range).push_back(c);
     }
     return cases;

@@ -1,7 +1,7 @@
 // Prints the integrand, as its 80 bits, at every abscissa of the passes a
 // run with start count argv[1] makes: n, 2n, 4n, ... up to 16384
 // subintervals.  Built once for each extended type; the outputs must agree.
-#include "ext_bits.h"
+#include "hex.h"
 #include "rectangle_rule.h"
 
 #include <bit>

@@ -1,6 +1,7 @@
 // The integrand against values computed independently in exact rational
 // arithmetic, bit for bit.
-#include "ext_bits.h"
+#include "fixture.h"
+#include "hex.h"
 #include "integrand.h"
 #include "power.h"
 
@@ -9,8 +10,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,14 +39,10 @@ struct integrand_case {
 };
 
 std::vector<integrand_case> reference_cases() {
-    std::ifstream file(FIXTURES_DIR "/integrand.tsv");
     std::vector<integrand_case> cases;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string t_bits, t_decimal, f_bits;
-        fields >> t_bits >> t_decimal >> f_bits;
+    for (const fixture_row& row : read_fixture(FIXTURES_DIR "/integrand.tsv")) {
+        const std::string& t_bits = row.at(0);
+        const std::string& f_bits = row.at(2);
         integrand_case c{};
         c.t = std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(t_bits, nullptr, 16)));
         c.expected.sign_exponent = static_cast<std::uint16_t>(std::stoul(f_bits.substr(0, 4), nullptr, 16));

@@ -3,7 +3,7 @@
 // zeros, infinities, NaNs, exact ties, exponent gaps beyond 64, results near
 // overflow and in the denormal range.  The unit runs with every exception
 // masked here, so its flags say what a faulting operation raised.
-#include "ext_bits.h"
+#include "hex.h"
 #include "x87.h"
 
 #include <gtest/gtest.h>
