@@ -30,6 +30,11 @@ using ext = softext;
 
 using ext = long double;
 
+// What is inlined into the refinement loop whatever its size: the unit's
+// operations are single instructions, so a function of them costs little
+// more than the call it saves.
+#define EXT_LOOP_INLINE [[gnu::always_inline]] inline
+
 // Widenings: exact, a float, double or 16-bit integer always fits.
 inline ext widen(float x) { return static_cast<ext>(x); }
 inline ext widen(double x) { return static_cast<ext>(x); }

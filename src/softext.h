@@ -28,6 +28,11 @@ template <class Op, class... Args>
     return result;
 }
 
+// The software operations are many instructions each: a function of them
+// is left to the compiler to inline or call, as a larger loop would cost
+// more than the call saves.
+#define EXT_LOOP_INLINE inline
+
 struct softext {
     x87 bits;
 };
