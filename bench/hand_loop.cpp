@@ -1,0 +1,58 @@
+// The floor of the refinement loop's cost: the program's own operations in
+// the program's own order, rounded at the same places, written out by hand
+// in one function with the x87 unit's long double.  Its answer is the
+// program's to the bit (bench/figures.py checks it), so its instruction
+// count per rectangle is what the program's loop should come near.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+using real = long double;
+
+const double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
+const double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
+
+}  // namespace
+
+int main() {
+    short n = 0;
+    float eps = 0;
+    if (std::scanf("%hd %f", &n, &eps) != 2) return 1;
+    const float t0 = 0;
+    float i0 = static_cast<float>(static_cast<real>(1e11));
+    float i1 = 0;
+    while (static_cast<real>(std::fabs(static_cast<double>(static_cast<real>(i1) - i0))) >
+           static_cast<real>(eps)) {
+        i0 = i1;
+        const float h = static_cast<float>((static_cast<real>(b) - t0) / static_cast<real>(n));
+        i1 = 0;
+        for (short j = 0; j < n; ++j) {
+            const float t = static_cast<float>(static_cast<real>(static_cast<short>(j + 1)) * h + t0);
+            const real x = static_cast<real>(static_cast<double>(t));
+            const real x2 = x * x, x3 = x2 * x, x4 = x2 * x2, x5 = x4 * x, x6 = x3 * x3;
+            const real tt = t;
+            real s = x6 * static_cast<real>(4.807);
+            s = s - x5 * static_cast<real>(20.74);
+            s = s + x4 * static_cast<real>(33.878);
+            s = s - x3 * static_cast<real>(25.699);
+            s = s + (tt * static_cast<real>(8.745)) * tt;
+            s = s - tt * static_cast<real>(0.987);
+            s = s + static_cast<real>(0.0005391);
+            real r = x6 * static_cast<real>(2.26);
+            r = r + x5 * static_cast<real>(1.11);
+            r = r - x4 * static_cast<real>(24.328);
+            r = r + x3 * static_cast<real>(40.791);
+            r = r - (tt * static_cast<real>(24.314)) * tt;
+            r = r + tt * static_cast<real>(4.535);
+            r = r - static_cast<real>(0.007607);
+            const real d = s - r;
+            i1 = static_cast<float>((d * static_cast<real>(K)) * d * h + i1);
+        }
+        if (n > 16383) break;
+        n = static_cast<short>(n * 2);
+    }
+    std::printf("%f\n", static_cast<double>(i1));
+}
