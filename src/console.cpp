@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -38,7 +37,7 @@ int key_from_terminal() {
     const int key = read_key(key_fd);
     // The key is one press: whatever else is queued (the rest of a paste)
     // is dropped, so that none of it reaches the next program.
-    tcflush(key_fd, TCIFLUSH);
+    terminal_drop_input();
     const int restored = terminal_restore();
     release_ending_signals();
     check(restored, "cannot restore the terminal's modes");
@@ -59,13 +58,13 @@ void clrscr() {
     if (clear.empty()) return;
     const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return;  // no controlling terminal
-    const int screen = isatty(1) ? 1 : tty;
+    const int screen = is_terminal(1) ? 1 : tty;
     const int error = write_all(screen, clear.data(), clear.size());
     close(tty);
     if (error != 0 && screen == 1) system_failure("cannot write standard output", error);
 }
 
 int getch() {
-    if (isatty(key_fd) && terminal_save(key_fd)) return key_from_terminal();
+    if (is_terminal(key_fd) && terminal_save(key_fd)) return key_from_terminal();
     return byte_from_stream();
 }

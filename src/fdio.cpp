@@ -69,6 +69,8 @@ bool wait_readable(int fd, int timeout_ms) {
     }
 }
 
+bool is_terminal(int fd) { return isatty(fd) == 1; }
+
 void reserve_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;

@@ -20,6 +20,9 @@ long read_some(int fd, void* buf, std::size_t count);
 // true when it can.  A signal does not shorten the wait.
 bool wait_readable(int fd, int timeout_ms);
 
+// True when fd is a terminal (a character device that the user types at).
+bool is_terminal(int fd);
+
 // Gives each closed standard descriptor (0, 1, 2) a stand-in opened the
 // wrong way round, so that no file the program opens later takes its number
 // and a read or write on it fails with EBADF, as on the closed descriptor.

@@ -4,7 +4,6 @@
 #include "fdio.h"
 
 #include <cerrno>
-#include <unistd.h>
 
 instream std_in{0};
 
@@ -51,7 +50,7 @@ void in_ungetc(instream& in, int c) {
 }
 
 void in_drop_rest_of_line(instream& in) {
-    if (!isatty(in.fd) || !line_cut_short(in)) return;
+    if (!is_terminal(in.fd) || !line_cut_short(in)) return;
     // A terminal in line mode reports itself readable only with a whole line
     // queued, so the rest is there at once; a line that ended with the end of
     // file character and filled the buffer exactly leaves nothing to wait for.

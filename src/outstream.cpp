@@ -10,7 +10,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 outstream std_out{1};
 
@@ -62,7 +61,7 @@ std::string format_text(const char* format, va_list args) {
 
 }  // namespace
 
-void out_setup() { std_out.buffered = !isatty(std_out.fd); }
+void out_setup() { std_out.buffered = !is_terminal(std_out.fd); }
 
 void out_write(outstream& out, std::string_view bytes) {
     std::string lines;

@@ -33,6 +33,8 @@ int terminal_raw() {
     return error;
 }
 
+void terminal_drop_input() { tcflush(terminal_fd, TCIFLUSH); }
+
 bool terminal_changed() { return changed != 0; }
 
 int terminal_restore() {

@@ -11,6 +11,9 @@ bool terminal_save(int fd);
 // 0 or the errno of the failure.
 int terminal_raw();
 
+// Drops whatever the terminal holds typed but not yet read.
+void terminal_drop_input();
+
 // True while the key wait's modes are (or may be) in force.
 bool terminal_changed();
 
