@@ -8,11 +8,12 @@
 // the string table; the clear string is never among them.
 #include "terminfo.h"
 
+#include "fdio.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 
@@ -110,12 +111,9 @@ std::optional<std::string> read_at_most(int fd, std::size_t limit) {
     std::string bytes(limit + 1, '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
+        const long got = read_some(fd, bytes.data() + filled, bytes.size() - filled);
         if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
+        if (got < 0) return std::nullopt;
         filled += static_cast<std::size_t>(got);
     }
     if (filled > limit) return std::nullopt;
