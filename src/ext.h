@@ -54,7 +54,11 @@ inline float to_single(ext x) { return static_cast<float>(x); }
 inline double to_double(ext x) { return static_cast<double>(x); }
 #endif
 
-// The value's fields: the ten bytes of the format, padding left out.
+// The value's fields: the ten bytes of the format, padding left out, in
+// the unit's byte order, little-endian: the significand, then the sign and
+// exponent.  (The software type keeps the fields as integers, in no byte
+// order.)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the x87 unit's memory format is little-endian");
 inline x87 to_x87(ext x) {
     unsigned char bytes[sizeof x];
     std::memcpy(bytes, &x, sizeof x);
