@@ -6,8 +6,8 @@
 #include "terminal.h"
 
 #include <cerrno>
-#include <cstddef>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <ucontext.h>
 #include <unistd.h>
