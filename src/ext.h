@@ -6,7 +6,8 @@
 // to_single and to_double are the only places where a width changes, so
 // that each rounding can be seen.
 //
-// On x86-64, where long double is the x87 format, the unit itself does the arithmetic;
+// On x86-64 and i386, where long double is the x87 format, the unit itself
+// does the arithmetic;
 // elsewhere, or when the build asks for it with SEVEN_THREE_SOFT_EXT, the
 // software type of the same format does.
 #pragma once
@@ -17,7 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if !defined(SEVEN_THREE_SOFT_EXT) && !(defined(__x86_64__) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381)
+#if !defined(SEVEN_THREE_SOFT_EXT) && !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381)
 #define SEVEN_THREE_SOFT_EXT 1
 #endif
 
@@ -40,9 +41,23 @@ inline ext widen(float x) { return static_cast<ext>(x); }
 inline ext widen(double x) { return static_cast<ext>(x); }
 inline ext widen(std::int16_t x) { return static_cast<ext>(x); }
 
-// Narrowings: one rounding to nearest, straight from extended.
+// Narrowings: one rounding to nearest, straight from extended.  The
+// i386 ABI returns and may keep a float or double in an x87 register at the
+// full width; there the store into memory of its width is the rounding, so
+// the store is made to happen.
+#if defined(__i386__)
+inline float to_single(ext x) {
+    volatile float stored = static_cast<float>(x);
+    return stored;
+}
+inline double to_double(ext x) {
+    volatile double stored = static_cast<double>(x);
+    return stored;
+}
+#else
 inline float to_single(ext x) { return static_cast<float>(x); }
 inline double to_double(ext x) { return static_cast<double>(x); }
+#endif
 
 // a > b by the unit's FCOMI, which raises invalid for a NaN operand of
 // either kind.  Written out so that no optimiser, whatever it can prove of
@@ -62,7 +77,11 @@ inline ext kept(ext x) {
     return x;
 }
 
-// The value's fields: the ten bytes of the format, padding left out.
+// The value's fields: the ten bytes of the format, padding left out, in
+// the unit's byte order, little-endian: the significand, then the sign and
+// exponent.  (The software type keeps the fields as integers, in no byte
+// order.)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the x87 unit's memory format is little-endian");
 inline x87 to_x87(ext x) {
     unsigned char bytes[sizeof x];
     std::memcpy(bytes, &x, sizeof x);

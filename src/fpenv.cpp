@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <ucontext.h>
 #include <unistd.h>
@@ -37,6 +38,26 @@ fp_exception trapped(const siginfo_t* info, [[maybe_unused]] const ucontext_t* c
     if (fpu != nullptr) {
         int bit = lowest_unmasked(fpu->swd, fpu->cwd);
         if (bit < 0) bit = lowest_unmasked(fpu->mxcsr, fpu->mxcsr >> 7);
+        if (bit >= 0) return static_cast<fp_exception>(bit);
+    }
+#elif defined(__i386__)
+    // The i386 frame keeps the x87 state in the FSAVE layout; its last word
+    // is the status word as saved, with a magic half that is 0 when the
+    // FXSAVE image, and the SSE control register in it, follows.
+    const auto* fpu = context->uc_mcontext.fpregs;
+    if (fpu != nullptr) {
+        int bit = lowest_unmasked(static_cast<unsigned>(fpu->sw), static_cast<unsigned>(fpu->cw));
+#if defined(__SSE__)
+        // The frame's structure in full, as the signal's context names it.
+        const auto* frame = reinterpret_cast<const unsigned char*>(fpu);
+        std::uint16_t magic;
+        std::memcpy(&magic, frame + offsetof(_fpstate, magic), sizeof magic);
+        if (bit < 0 && magic == X86_FXSR_MAGIC) {
+            std::uint32_t mxcsr;
+            std::memcpy(&mxcsr, frame + offsetof(_fpstate, mxcsr), sizeof mxcsr);
+            bit = lowest_unmasked(mxcsr, mxcsr >> 7);
+        }
+#endif
         if (bit >= 0) return static_cast<fp_exception>(bit);
     }
 #endif
@@ -78,10 +99,12 @@ void fp_establish() {
     // Without the handler a fault would kill the program unreported.
     if (sigaction(SIGFPE, &action, nullptr) != 0) system_failure("cannot catch floating-point faults", errno);
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
     const std::uint16_t control = fp_control_word;
-    const std::uint32_t sse = fp_sse_control;
     asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
+#endif
+#if defined(__x86_64__) || defined(__SSE__)
+    const std::uint32_t sse = fp_sse_control;
     asm volatile("ldmxcsr %0" : : "m"(sse));
 #endif
 }

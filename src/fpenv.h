@@ -24,7 +24,8 @@ constexpr std::uint16_t fp_control_word = 0x1332;
 constexpr std::uint32_t fp_sse_control = 0x1900;
 
 // Loads both control registers and routes every enabled exception, as the
-// SIGFPE it raises, to the fault report.  Only x86-64 has the x87 unit;
+// SIGFPE it raises, to the fault report (the SSE one where the target has
+// SSE).  Only x86-64 and i386 have the x87 unit;
 // elsewhere the extended arithmetic is the software type, which reports its
 // own faults, and the hardware's exceptions stay masked as they start.
 void fp_establish();
@@ -33,7 +34,7 @@ void fp_establish();
 // that raised it; this is such an instruction, for the places where output
 // or the end of the run must not outrun a pending fault.
 inline void fp_sync() {
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
     asm volatile("fwait");
 #endif
 }

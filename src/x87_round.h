@@ -11,15 +11,12 @@
 // the infinity of the sign.
 #pragma once
 
+#include "uint128.h"
 #include "x87_format.h"
 
 #include <bit>
 #include <cstdint>
 
-// The working width of the rounding: 128-bit integers, a GCC and Clang
-// extension on 64-bit targets.  Every use of the extension goes through
-// this name.
-__extension__ typedef unsigned __int128 uint128;
 
 inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags);
 

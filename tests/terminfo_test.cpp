@@ -239,8 +239,10 @@ TEST(Terminfo, RefusesNamesThatAreNoEntryName) {
 
 // The entry with its 16-bit number at offset at replaced by value.
 std::string with_short(std::string entry, std::size_t at, int value) {
-    entry[at] = static_cast<char>(value & 0xFF);
-    entry[at + 1] = static_cast<char>(value >> 8 & 0xFF);
+    // As a range: byte by byte, GCC 12 for POWER warns of a write past the
+    // string, a false alarm.
+    const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
+    entry.replace(at, sizeof bytes, bytes, sizeof bytes);
     return entry;
 }
 

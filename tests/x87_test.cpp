@@ -204,14 +204,19 @@ void expect_narrowing_matches(Soft soft_narrow, const char* name) {
 TEST(Narrowing, ToSingleMatchesTheUnit) { expect_narrowing_matches<float>(x87_to_float, "to_float"); }
 TEST(Narrowing, ToDoubleMatchesTheUnit) { expect_narrowing_matches<double>(x87_to_double, "to_double"); }
 
-// The widening of one single or double: bits and flags as the unit's.
-template <class Narrow, class Soft>
-void expect_widening_matches(Narrow value, Soft soft_widen) {
+// The widening of the single or double of the given bits: bits and flags
+// as the unit's.  The value stays in memory until the unit loads it: on
+// i386 a copy through the unit's registers would quiet a signalling NaN,
+// raising invalid before the widening under test.
+template <class Narrow, class Bits, class Soft>
+void expect_widening_matches(Bits bits, Soft soft_widen) {
+    Narrow value;
+    std::memcpy(&value, &bits, sizeof value);
     unsigned flags = 0;
     const x87 soft = soft_widen(value, flags);
-    volatile Narrow v = value;
+    const volatile Narrow* const in_memory = &value;
     std::feclearexcept(FE_ALL_EXCEPT);
-    volatile long double unit = v;
+    volatile long double unit = *in_memory;
     EXPECT_EQ(hex_of(soft), hex_of(to_x87(unit))) << std::hexfloat << value;
     EXPECT_EQ(flags & compared, raised_by_unit()) << std::hexfloat << value;
 }
@@ -224,8 +229,8 @@ TEST(Widening, FromEveryKindOfSingleAndDouble) {
         // fields (NaNs, infinities, denormals) included.
         const auto single_bits = static_cast<std::uint32_t>((bits >> 32) ^ (k % 4 == 0 ? 0x7F800000u : 0));
         const std::uint64_t double_bits = k % 4 == 1 ? bits | 0x7FF0000000000000u : k % 4 == 2 ? bits & 0x800FFFFFFFFFFFFFu : bits;
-        expect_widening_matches(std::bit_cast<float>(single_bits), x87_from_float);
-        expect_widening_matches(std::bit_cast<double>(double_bits), x87_from_double);
+        expect_widening_matches<float>(single_bits, x87_from_float);
+        expect_widening_matches<double>(double_bits, x87_from_double);
     }
 }
 
