@@ -3,7 +3,7 @@
 // narrowed value is the single or double nearest to the extended one, not
 // the extended one itself.  (i386 returns floats and doubles in the x87
 // unit's registers, at its full width.)
-#include "ext_bits.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
