@@ -4,6 +4,7 @@
 #include "fdio.h"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 instream std_in{0};
@@ -12,11 +13,18 @@ namespace {
 
 constexpr unsigned char ctrl_z = 0x1A;
 
+// Where the first byte c of buf[from, to) stands, or to.
+std::size_t find_byte(const instream& in, unsigned char c, std::size_t from, std::size_t to) {
+    const void* found = std::memchr(in.buf + from, c, to - from);
+    return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - in.buf) : to;
+}
+
 bool refill(instream& in) {
     const long got = read_some(in.fd, in.buf, sizeof in.buf);
     if (got < 0) system_failure("cannot read standard input", errno);
     in.pos = 0;
     in.len = static_cast<std::size_t>(got);
+    in.stop = find_byte(in, ctrl_z, 0, in.len);
     return got > 0;
 }
 
@@ -29,25 +37,23 @@ bool line_cut_short(const instream& in) {
 
 }  // namespace
 
-int in_getc(instream& in) {
-    if (in.pushed >= 0) {
-        const int c = in.pushed;
-        in.pushed = -1;
-        return c;
-    }
+int in_getc_after_run(instream& in) {
     while (!in.ended) {
-        if (in.pos == in.len && !refill(in)) break;
-        const unsigned char c = in.buf[in.pos++];
-        if (c == '\r') continue;
-        if (c == ctrl_z) break;
-        return c;
+        if (in.pos == in.len) {
+            if (!refill(in)) break;
+        } else if (in.pos == in.stop) {
+            break;  // the Ctrl-Z
+        } else if (in.buf[in.pos] == '\r') {
+            ++in.pos;
+        } else {
+            // Before the Ctrl-Z, the run goes on to the next carriage return.
+            in.plain_end = find_byte(in, '\r', in.pos, in.stop);
+            return in.buf[in.pos++];
+        }
     }
     in.ended = true;
+    in.plain_end = in.pos;
     return in_end;
-}
-
-void in_ungetc(instream& in, int c) {
-    if (c != in_end) in.pushed = c;
 }
 
 void in_drop_rest_of_line(instream& in) {
