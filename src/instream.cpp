@@ -23,6 +23,7 @@ bool refill(instream& in) {
     const long got = read_some(in.fd, in.buf, sizeof in.buf);
     if (got < 0) system_failure("cannot read standard input", errno);
     in.pos = 0;
+    in.plain_end = 0;  // no run is known in the new bytes yet
     in.len = static_cast<std::size_t>(got);
     in.stop = find_byte(in, ctrl_z, 0, in.len);
     return got > 0;
@@ -52,7 +53,6 @@ int in_getc_after_run(instream& in) {
         }
     }
     in.ended = true;
-    in.plain_end = in.pos;
     return in_end;
 }
 

@@ -11,7 +11,7 @@ struct instream {
     int fd;
     bool ended = false;         // end of file or a Ctrl-Z: no more input this run
     std::size_t pos = 0;        // next unread byte of buf
-    std::size_t plain_end = 0;  // end of the plain run from pos (pos when there is none)
+    std::size_t plain_end = 0;  // end of the plain run from pos; at most pos when none is known
     std::size_t stop = 0;       // the first Ctrl-Z of buf, or len
     std::size_t len = 0;        // bytes of buf filled by the last read
     unsigned char buf[512]{};
