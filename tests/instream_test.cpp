@@ -53,8 +53,8 @@ void expect_stream_of(const std::string& text) {
 }
 
 TEST(InStream, HandsOutTheBytesOfEachBuffer) {
-    for (std::size_t size : {0, 1, 511, 512, 513, 1024, 1500})
-        expect_stream_of(std::string(size, 'x'));
+    const std::size_t sizes[] = {0, 1, 511, 512, 513, 1024, 1500};
+    for (std::size_t size : sizes) expect_stream_of(std::string(size, 'x'));
 }
 
 TEST(InStream, DropsCarriageReturnsWhereverTheyStand) {
