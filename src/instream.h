@@ -30,7 +30,8 @@ int in_getc_after_run(instream& in);
 // most 512 bytes, so a terminal gives a line at a time and a file the next
 // 512 bytes; what the buffer has not taken stays in the descriptor.
 inline int in_getc(instream& in) {
-    if (in.pos < in.plain_end) return in.buf[in.pos++];
+    if (in.pos < in.plain_end) [[likely]]
+        return in.buf[in.pos++];
     return in_getc_after_run(in);
 }
 
