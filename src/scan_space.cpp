@@ -1,15 +1,21 @@
 #include "scan_space.h"
 
-#include <cstdint>
+#include <array>
+#include <cstddef>
 
 namespace {
 
-// Space, tab, line feed, vertical tab, form feed and carriage return, as
-// bits of a mask indexed by the character: one test for any of them.
-constexpr std::uint64_t space_mask =
-    1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+// Whether each character that in_getc can return, in_end first, is white
+// space: space, tab, line feed, vertical tab, form feed or carriage return.
+// One load tells.
+constexpr std::array<bool, 257> space_table = [] {
+    std::array<bool, 257> table{};
+    for (char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        table[static_cast<std::size_t>(c - in_end)] = true;
+    return table;
+}();
 
-bool is_space(int c) { return static_cast<unsigned>(c) <= ' ' && (space_mask >> c & 1) != 0; }
+bool is_space(int c) { return space_table[static_cast<std::size_t>(c - in_end)]; }
 
 }  // namespace
 
