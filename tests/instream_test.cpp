@@ -62,6 +62,9 @@ TEST(InStream, DropsCarriageReturnsWhereverTheyStand) {
     for (const std::string& text : {std::string("\r"), std::string("\r\r\rab\r\rc\r"),
                                     line + "\r\n" + line, line + "x\r\r" + line, line + "xy\r"})
         expect_stream_of(text);
+    // Reads that bring nothing but carriage returns are read past.
+    expect_stream_of(std::string(512, '\r') + "after");
+    expect_stream_of("ab" + std::string(1100, '\r') + "c\r");
 }
 
 TEST(InStream, EndsAtTheFirstCtrlZForGood) {
