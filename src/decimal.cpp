@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
-// The point never needs to move farther than this; beyond it every value
-// is already the largest extended or zero.
-constexpr std::int64_t point_limit = 1'000'000'000'000'000'000;
-
 std::int64_t clamp_point(std::int64_t p) {
-    return p > point_limit ? point_limit : p < -point_limit ? -point_limit : p;
+    return std::clamp(p, -decimal_point_limit, decimal_point_limit);
 }
 
 constexpr int largest_exponent = 4932;   // of a number that can still fit
@@ -51,16 +48,17 @@ x87 nearest_extended(bool negative, bignum n, std::int64_t q, unsigned& flags) {
 
 }  // namespace
 
-void decimal_add_digit(decimal& d, int digit, bool after_point) {
-    if (d.digits.empty() && digit == 0) {
-        if (after_point) d.point = clamp_point(d.point - 1);
-        return;
-    }
-    if (!after_point) d.point = clamp_point(d.point + 1);
-    if (d.digits.size() < decimal_max_digits)
-        d.digits += static_cast<char>('0' + digit);
-    else if (digit != 0)
-        d.dropped_nonzero = true;
+void decimal_add_leading_zeros(decimal& d, std::uint64_t count, bool after_point) {
+    if (!after_point) return;
+    const auto room = static_cast<std::uint64_t>(d.point + decimal_point_limit);
+    d.point = count < room ? d.point - static_cast<std::int64_t>(count) : -decimal_point_limit;
+}
+
+void decimal_drop_digits(decimal& d, std::uint64_t count, bool nonzero, bool after_point) {
+    if (nonzero) d.dropped_nonzero = true;
+    if (after_point) return;
+    const auto room = static_cast<std::uint64_t>(decimal_point_limit - d.point);
+    d.point = count < room ? d.point + static_cast<std::int64_t>(count) : decimal_point_limit;
 }
 
 void decimal_scale(decimal& d, std::int64_t exponent) {
@@ -68,14 +66,14 @@ void decimal_scale(decimal& d, std::int64_t exponent) {
 }
 
 x87 decimal_nearest(const decimal& d, unsigned& flags) {
-    if (d.digits.empty()) return x87_zero(d.negative);
+    if (d.count == 0) return x87_zero(d.negative);
     const std::int64_t exponent = d.point - 1;
     if (exponent > largest_exponent) return x87_largest(d.negative);
     if (exponent < smallest_exponent) return x87_zero(d.negative);
 
     // The kept digits, then a 1 standing for whatever nonzero was dropped:
     // it moves the value off any halfway point without crossing one.
-    std::string digits = d.digits;
+    std::string digits(d.digits, d.count);
     if (d.dropped_nonzero) digits += '1';
     const std::int64_t q = d.point - static_cast<std::int64_t>(digits.size());
     return nearest_extended(d.negative, bignum_from_digits(digits), q, flags);

@@ -5,24 +5,53 @@
 
 #include "x87.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 // So many significant digits decide the rounding of any decimal to
 // extended: a point halfway between two extended values has fewer than
 // 11,520.  Digits past them count only as "something nonzero follows".
 constexpr std::size_t decimal_max_digits = 12000;
 
+// The point never needs to move farther than this; beyond it every value
+// is already the largest extended or zero.
+constexpr std::int64_t decimal_point_limit = 1'000'000'000'000'000'000;
+
 // value = (negative ? -1 : 1) * 0.digits * 10^point
 struct decimal {
     bool negative = false;
-    std::string digits;            // from the first nonzero digit on, bounded
-    bool dropped_nonzero = false;  // a nonzero digit beyond the bound
-    std::int64_t point = 0;        // place of the decimal point
+    bool dropped_nonzero = false;     // a nonzero digit beyond the bound
+    std::size_t count = 0;            // of the digits kept
+    std::int64_t point = 0;           // place of the decimal point
+    char digits[decimal_max_digits];  // digits[0, count): from the first nonzero digit on
 };
 
-// Adds the next mantissa digit, before or after the decimal point.
-void decimal_add_digit(decimal& d, int digit, bool after_point);
+// Whether every further digit is dropped.
+inline bool decimal_full(const decimal& d) { return d.count == decimal_max_digits; }
+
+// Adds the next mantissa digit, before or after the decimal point.  Inline:
+// the scanner adds every kept digit through it.
+inline void decimal_add_digit(decimal& d, int digit, bool after_point) {
+    if (d.count == 0 && digit == 0) {
+        if (after_point && d.point > -decimal_point_limit) --d.point;
+        return;
+    }
+    if (!after_point && d.point < decimal_point_limit) ++d.point;
+    if (!decimal_full(d))
+        d.digits[d.count++] = static_cast<char>('0' + digit);
+    else if (digit != 0)
+        d.dropped_nonzero = true;
+}
+
+// Zeros before the first nonzero digit (no digit kept yet), all at once, as
+// decimal_add_digit would take them one by one: after the point they move
+// it back.
+void decimal_add_leading_zeros(decimal& d, std::uint64_t count, bool after_point);
+
+// Digits past the kept ones, all at once, as decimal_add_digit would take
+// them one by one on a full decimal: how many there were (before the point
+// they move it) and whether any was nonzero.
+void decimal_drop_digits(decimal& d, std::uint64_t count, bool nonzero, bool after_point);
 
 // Moves the decimal point by an explicit exponent.
 void decimal_scale(decimal& d, std::int64_t exponent);

@@ -3,7 +3,9 @@
 #include "failure.h"
 #include "fdio.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 instream std_in{0};
 
@@ -11,46 +13,50 @@ namespace {
 
 constexpr unsigned char ctrl_z = 0x1A;
 
+// Where the first byte c of bytes[0, n) stands, or n.
+std::size_t find_byte(const unsigned char* bytes, unsigned char c, std::size_t n) {
+    const void* found = std::memchr(bytes, c, n);
+    return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes) : n;
+}
+
+// Drops the carriage returns of bytes[0, n), the rest moving down in order;
+// returns how many bytes are left.  Text without them costs one memchr.
+std::size_t drop_carriage_returns(unsigned char* bytes, std::size_t n) {
+    const std::size_t first = find_byte(bytes, '\r', n);
+    if (first == n) return n;
+    return static_cast<std::size_t>(std::remove(bytes + first, bytes + n, '\r') - bytes);
+}
+
+// One read() of at most a buffer.  A terminal hands out at most one line
+// per read, so a full buffer that does not end its line leaves the rest of
+// that line queued.
 bool refill(instream& in) {
     const long got = read_some(in.fd, in.buf, sizeof in.buf);
     if (got < 0) system_failure("cannot read standard input", errno);
+    const auto bytes = static_cast<std::size_t>(got);
+    in.line_cut_short = bytes == sizeof in.buf && in.buf[bytes - 1] != '\n';
+    const std::size_t before_ctrl_z = find_byte(in.buf, ctrl_z, bytes);
+    in.ctrl_z_read = before_ctrl_z < bytes;
     in.pos = 0;
-    in.len = static_cast<std::size_t>(got);
+    in.end = drop_carriage_returns(in.buf, before_ctrl_z);
     return got > 0;
-}
-
-// True when the last refill may have stopped inside a line: it filled the
-// whole buffer and its last byte does not end the line.  A terminal hands
-// out at most one line per read, so the rest of that line is still queued.
-bool line_cut_short(const instream& in) {
-    return in.len == sizeof in.buf && in.buf[in.len - 1] != '\n';
 }
 
 }  // namespace
 
-int in_getc(instream& in) {
-    if (in.pushed >= 0) {
-        const int c = in.pushed;
-        in.pushed = -1;
-        return c;
-    }
+int in_getc_after_buffer(instream& in) {
     while (!in.ended) {
-        if (in.pos == in.len && !refill(in)) break;
-        const unsigned char c = in.buf[in.pos++];
-        if (c == '\r') continue;
-        if (c == ctrl_z) break;
-        return c;
+        if (in.ctrl_z_read || !refill(in))
+            in.ended = true;
+        else if (in.pos < in.end)
+            return in.buf[in.pos++];
+        // else the read held nothing but carriage returns: read on
     }
-    in.ended = true;
     return in_end;
 }
 
-void in_ungetc(instream& in, int c) {
-    if (c != in_end) in.pushed = c;
-}
-
 void in_drop_rest_of_line(instream& in) {
-    if (!is_terminal(in.fd) || !line_cut_short(in)) return;
+    if (!is_terminal(in.fd) || !in.line_cut_short) return;
     // A terminal in line mode reports itself readable only with a whole line
     // queued, so the rest is there at once; a line that ended with the end of
     // file character and filled the buffer exactly leaves nothing to wait for.

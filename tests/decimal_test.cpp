@@ -98,6 +98,65 @@ TEST(Decimal, OverflowCasesRaiseOverflow) {
     }
 }
 
+// The record itself: so many digits kept, then only whether one of the rest
+// is nonzero, while every digit before the point still moves it.
+TEST(DecimalRecord, KeepsTheFirstDigitsAndNotesTheRest) {
+    decimal d;
+    for (std::size_t k = 0; k < decimal_max_digits; ++k) decimal_add_digit(d, 7, false);
+    ASSERT_TRUE(decimal_full(d));
+    EXPECT_EQ(std::string(d.digits, d.count), std::string(decimal_max_digits, '7'));
+    decimal_add_digit(d, 0, false);
+    EXPECT_FALSE(d.dropped_nonzero);
+    decimal_add_digit(d, 3, true);
+    EXPECT_TRUE(d.dropped_nonzero);
+    EXPECT_EQ(d.count, decimal_max_digits);
+    EXPECT_EQ(d.point, static_cast<std::int64_t>(decimal_max_digits) + 1);
+}
+
+// A record whose point stands `distance` short of the limit on the side a
+// run moves it to: full for dropped digits (upwards), empty for leading
+// zeros (downwards).
+decimal near_the_limit(bool full, std::int64_t distance) {
+    decimal d;
+    if (!full) {
+        decimal_scale(d, -decimal_point_limit + distance);
+        return d;
+    }
+    while (!decimal_full(d)) decimal_add_digit(d, 1, false);
+    decimal_scale(d, decimal_point_limit - d.point - distance);
+    return d;
+}
+
+// Where the point of near_the_limit(full, distance) ends after a run of
+// count digits on the given side of the point, as the digits one by one
+// move it (a run too long to go through digit by digit: at the limit).
+std::int64_t point_after_digits(bool full, std::int64_t distance, std::uint64_t count,
+                                bool after_point) {
+    decimal d = near_the_limit(full, distance);
+    if (count > 100 && full == after_point) return d.point;
+    if (count > 100) return full ? decimal_point_limit : -decimal_point_limit;
+    for (std::uint64_t k = 0; k < count; ++k) decimal_add_digit(d, 0, after_point);
+    return d.point;
+}
+
+TEST(DecimalRecord, RunsMoveThePointAsTheirDigitsOneByOne) {
+    for (bool after_point : {false, true})
+        for (std::int64_t distance : {0, 1, 2, 5, 100})
+            for (std::uint64_t count : {0ull, 1ull, 2ull, 3ull, 6ull, 99ull, 101ull, ~0ull}) {
+                decimal zeros = near_the_limit(false, distance);
+                decimal_add_leading_zeros(zeros, count, after_point);
+                EXPECT_EQ(zeros.point, point_after_digits(false, distance, count, after_point))
+                    << "leading zeros " << after_point << " " << distance << " " << count;
+                decimal dropped = near_the_limit(true, distance);
+                decimal_drop_digits(dropped, count, false, after_point);
+                EXPECT_EQ(dropped.point, point_after_digits(true, distance, count, after_point))
+                    << "dropped digits " << after_point << " " << distance << " " << count;
+                EXPECT_FALSE(dropped.dropped_nonzero);
+                decimal_drop_digits(dropped, count, true, after_point);
+                EXPECT_TRUE(dropped.dropped_nonzero);
+            }
+}
+
 struct subtraction {
     bignum a, b, difference;
 };

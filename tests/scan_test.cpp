@@ -126,6 +126,44 @@ TEST(ScanRealLong, ReadsEveryDigit) {
     }
 }
 
+// 1 + 2^-24 + 2^-64 lies halfway between two extended values, the lower
+// one even and itself halfway between two singles.  Alone it goes to the
+// even extended and from there to the even single, 1; anything nonzero
+// after it, however far past the kept digits, carries it to the upper
+// extended and so to the single above 1.  The zeros of each text, before or
+// after the tie's digits, on either side of the point, must move the point
+// exactly as far as they stand.
+TEST(ScanRealLong, DigitsPastTheKeptOnesBreakATieOfExtendedValues) {
+    const std::string tie = "1.0000000596046447754448351086242752217003726400434970855712890625";
+    const std::string tie_digits = "1" + tie.substr(2);  // 10^64 times the tie
+    const std::string zeros(13000, '0');
+    constexpr std::uint32_t one = 0x3F800000, above_one = 0x3F800001;
+    const struct {
+        std::string text;
+        std::uint32_t bits;
+    } cases[] = {
+        {tie + zeros, one},
+        {tie + zeros + "1", above_one},
+        {tie + zeros + "1" + zeros, above_one},
+        {tie_digits + zeros + "e-13064", one},
+        {tie_digits + zeros + "1e-13065", above_one},
+        {tie_digits + zeros + "." + zeros + "e-13064", one},
+        {tie_digits + zeros + ".5e-13064", above_one},
+        {"0." + zeros + tie_digits + "e13001", one},
+        {"0." + zeros + tie_digits + "1e13001", above_one},
+        {zeros + tie, one},
+        {zeros + tie + zeros + "1", above_one},
+        {zeros + "." + zeros + tie_digits + "e13001", one},
+    };
+    for (const auto& c : cases) {
+        text_input input(c.text + "x");
+        float x = 0;
+        ASSERT_TRUE(scan_real(input.stream, x));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(x), c.bits) << c.text.size();
+        EXPECT_EQ(in_getc(input.stream), 'x');
+    }
+}
+
 TEST(ScanRealFault, OverflowOfTheExtendedRangeEndsTheRun) {
     for (const char* text : {"2e4932", "-2e4932", "20e4931", "1.18973149535723176506e4932"}) {
         EXPECT_EXIT(
