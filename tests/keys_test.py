@@ -7,7 +7,7 @@ import termios
 import time
 import unittest
 
-from program import Terminal, environment
+from program import Terminal, answered, environment, wait_for_key_wait
 
 C = environment()
 UTF8 = environment(LC_ALL="C.UTF-8")
@@ -15,23 +15,6 @@ UTF8 = environment(LC_ALL="C.UTF-8")
 # Between the parts of a key split in time: a slow link, well inside the
 # default wait for the rest of a key.
 GAP = 0.15
-
-
-def wait_for_key_wait(term, deadline=10.0):
-    """Waits until the program has put the terminal into its key-wait mode."""
-    end = time.monotonic() + deadline
-    while termios.tcgetattr(term.slave)[3] & termios.ICANON:
-        if time.monotonic() > end:
-            raise AssertionError("the program never waited for a key: %r" % term.screen)
-        time.sleep(0.005)
-
-
-def answered(term):
-    """Types a count and a precision and waits for the answer and the wait."""
-    term.read_until(b" n\r")
-    term.type(b"10 0.01\r")
-    term.read_until(b": i=5.420931")
-    wait_for_key_wait(term)
 
 
 def leftover(term):

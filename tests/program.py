@@ -145,6 +145,23 @@ class Terminal:
         self.close()
 
 
+def wait_for_key_wait(term, deadline=10.0):
+    """Waits until the program has put the terminal into its key-wait mode."""
+    end = time.monotonic() + deadline
+    while termios.tcgetattr(term.slave)[3] & termios.ICANON:
+        if time.monotonic() > end:
+            raise AssertionError("the program never waited for a key: %r" % term.screen)
+        time.sleep(0.005)
+
+
+def answered(term):
+    """Types a count and a precision and waits for the answer and the wait."""
+    term.read_until(b" n\r")
+    term.type(b"10 0.01\r")
+    term.read_until(b": i=5.420931")
+    wait_for_key_wait(term)
+
+
 def reference_runs():
     """Rows of runs.tsv: (stdin bytes, pass counts, answer or None, fault
     text or None); the pass counts are a list, empty for a run without

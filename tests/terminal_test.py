@@ -9,7 +9,8 @@ import termios
 import time
 import unittest
 
-from program import CLEAR, PROGRAM, Terminal, command, cp866, dialogue, environment, fault_report
+from program import (CLEAR, PROGRAM, Terminal, answered, command, cp866, dialogue, environment, fault_report,
+                     wait_for_key_wait)
 
 UTF8 = environment(LC_ALL="C.UTF-8")
 
@@ -18,23 +19,6 @@ def plain(screen):
     """The screen's text without carriage returns (the terminal adds its own
     before each line feed)."""
     return screen.replace(b"\r", b"")
-
-
-def wait_for_key_wait(term, deadline=10.0):
-    """Waits until the program has put the terminal into its key-wait mode."""
-    end = time.monotonic() + deadline
-    while termios.tcgetattr(term.slave)[3] & termios.ICANON:
-        if time.monotonic() > end:
-            raise AssertionError("the program never waited for a key: %r" % term.screen)
-        time.sleep(0.005)
-
-
-def answered(term):
-    """Types a count and a precision and waits for the answer and the wait."""
-    term.read_until(b" n\r")
-    term.type(b"10 0.01\r")
-    term.read_until(b": i=5.420931")
-    wait_for_key_wait(term)
 
 
 class Dialogue(unittest.TestCase):
