@@ -227,6 +227,12 @@ try {
   page.on('console', (message) => {
     if (message.type() === 'error') pageErrors.push(`console error: ${message.text()}`);
   });
+  // The page is the one file: it loads nothing else (the WebAssembly
+  // inside it comes as a data: URL).
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url !== pageUrl && !url.startsWith('data:')) pageErrors.push(`the page loads ${url}`);
+  });
   await page.goto(pageUrl);
   await page.evaluate(`window.screenText = ${screenText.toString()}`);
 
