@@ -122,6 +122,7 @@ const keyStatuses = [
   ['an ASCII letter: its code', 'q', 113],
   ['Enter', ENTER, 13],
   ['Esc', { press: 'Escape' }, 27],
+  ['Backspace', BACKSPACE, 127],
   ['an arrow: an extended key', { press: 'ArrowUp' }, 0],
   ['F1: an extended key', { press: 'F1' }, 0],
   ['Ctrl-C', { press: 'c', ctrl: true }, 3],
