@@ -1,0 +1,19 @@
+// The page's console character set: always code page 866, the DOS
+// console's; the page decodes it for display.
+#include "charset.h"
+
+#include "cp866.h"
+
+void charset_setup() {}
+
+bool console_is_cp866() { return true; }
+
+std::string to_console_charset(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();)
+        out += static_cast<char>(cp866_byte(utf8_next(utf8, pos)));
+    return out;
+}
+
+int cp866_code(char32_t c) { return cp866_byte(c); }

@@ -1,0 +1,28 @@
+# Puts the page together: the template web/page.html with xterm.js and its
+# style sheet, the program (emscripten's JavaScript with the WebAssembly
+# inside) and the page's own script, all inline, so that the one file opens
+# from file:// with nothing else.
+#
+#   cmake -DTEMPLATE=... -DXTERM_CSS_FILE=... -DXTERM_JS_FILE=...
+#         -DPROGRAM_JS_FILE=... -DPAGE_JS_FILE=... -DOUTPUT=... -P assemble.cmake
+foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS)
+  file(READ "${${part}_FILE}" ${part})
+endforeach()
+
+# The source map that xterm.js names is not part of the page.
+string(REGEX REPLACE "//# sourceMappingURL=[^\n]*" "" XTERM_JS "${XTERM_JS}")
+
+# Inside a script element, "</script" would end it and "<!--" or
+# "<script" change how the rest is read: a script that has one would not
+# survive being inlined, so it fails the build instead.
+foreach(script XTERM_JS PROGRAM_JS PAGE_JS)
+  string(TOLOWER "${${script}}" lower)
+  foreach(marker "</script" "<script" "<!--")
+    string(FIND "${lower}" "${marker}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${${script}_FILE} has \"${marker}\", which cannot stand inside a script element")
+    endif()
+  endforeach()
+endforeach()
+
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
