@@ -120,6 +120,10 @@ struct aligned {
 // infinities and zeros settled here; finite nonzero ones, denormals
 // among them, normalized and added as magnitudes.
 inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
+    // A zero added to a nonzero number that is no NaN leaves it as it is,
+    // and raises nothing: settled first, since the loop adds its lower
+    // limit 0 to every abscissa so.
+    if (is_zero(b) && a.sig != 0 && (a.se & 0x7FFF) != max_exponent) return a;
     const bool b_negative = x87_negative(b) != negate_b;
     if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a)) {
