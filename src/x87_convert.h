@@ -151,9 +151,10 @@ inline Bits to_binary(x87 x, unsigned& flags) {
 
 [[gnu::always_inline]] inline x87 x87_from_int16(std::int16_t i) {
     if (i == 0) return x87_zero(false);
-    const int magnitude = i < 0 ? -int{i} : int{i};
-    unsigned exact = 0;
-    return x87_detail::round_pack(i < 0, x87_bias + 15, uint128{static_cast<unsigned>(magnitude)} << 112, exact);
+    // Exact: the magnitude's leading bit shifted up to the integer bit.
+    const auto magnitude = static_cast<std::uint64_t>(i < 0 ? -int{i} : int{i});
+    const int shift = std::countl_zero(magnitude);
+    return {magnitude << shift, x87_detail::sign_exponent(i < 0, x87_bias + 63 - shift)};
 }
 [[gnu::always_inline]] inline x87 x87_from_float(float f, unsigned& flags) {
     return x87_detail::from_binary<x87_detail::single_format>(std::bit_cast<std::uint32_t>(f), flags);
