@@ -58,9 +58,12 @@ struct flagged {
 // cases(args..., flags) in a call of its own.  The caller ORs the flags
 // into its word itself: with that merge in a helper of its own the
 // compilers inlined differently around it, and Clang's code came out
-// slower.
+// slower.  Flattened, cases and all that it calls laid out in it: its
+// flags word then stays in a register, without the stack guard that a
+// word passed by address brings, and the calls in the fast paths' cold
+// branches cost less around them.
 template <auto cases, class... Args>
-[[gnu::noinline, gnu::const]] inline flagged out_of_line(Args... args) {
+[[gnu::noinline, gnu::const, gnu::flatten]] inline flagged out_of_line(Args... args) {
     unsigned flags = 0;
     const x87 value = cases(args..., flags);
     return {value, flags};
