@@ -77,8 +77,7 @@ struct aligned {
 };
 
 [[gnu::always_inline]] inline aligned align(std::uint64_t sig, std::int32_t d) {
-    if (d == 0) return {sig, 0};
-    if (d < 64) return {sig >> d, sig << (64 - d)};
+    if (d < 64) return {sig >> d, (sig << 1) << (63 - d)};  // d = 0 too, by two shifts
     if (d == 64) return {0, sig};
     if (d < 128) return {0, (sig >> (d - 64)) | ((sig << (128 - d)) != 0 ? 1u : 0u)};
     return {0, sig != 0 ? 1u : 0u};
