@@ -58,9 +58,12 @@ struct flagged {
 // cases(args..., flags) in a call of its own.  The caller ORs the flags
 // into its word itself: with that merge in a helper of its own the
 // compilers inlined differently around it, and Clang's code came out
-// slower.
+// slower.  Flattened, cases and all that it calls laid out in it: its
+// flags word then stays in a register, without the stack guard that a
+// word passed by address brings, and the calls in the fast paths' cold
+// branches cost less around them.
 template <auto cases, class... Args>
-[[gnu::noinline, gnu::const]] inline flagged out_of_line(Args... args) {
+[[gnu::noinline, gnu::const, gnu::flatten]] inline flagged out_of_line(Args... args) {
     unsigned flags = 0;
     const x87 value = cases(args..., flags);
     return {value, flags};
@@ -74,8 +77,7 @@ struct aligned {
 };
 
 [[gnu::always_inline]] inline aligned align(std::uint64_t sig, std::int32_t d) {
-    if (d == 0) return {sig, 0};
-    if (d < 64) return {sig >> d, sig << (64 - d)};
+    if (d < 64) return {sig >> d, (sig << 1) << (63 - d)};  // d = 0 too, by two shifts
     if (d == 64) return {0, sig};
     if (d < 128) return {0, (sig >> (d - 64)) | ((sig << (128 - d)) != 0 ? 1u : 0u)};
     return {0, sig != 0 ? 1u : 0u};
@@ -120,6 +122,10 @@ struct aligned {
 // infinities and zeros settled here; finite nonzero ones, denormals
 // among them, normalized and added as magnitudes.
 inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
+    // A zero added to a nonzero number that is no NaN leaves it as it is,
+    // and raises nothing: settled first, since the loop adds its lower
+    // limit 0 to every abscissa so.
+    if (is_zero(b) && a.sig != 0 && (a.se & 0x7FFF) != max_exponent) return a;
     const bool b_negative = x87_negative(b) != negate_b;
     if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a)) {

@@ -8,7 +8,9 @@
 //
 // x87_to_float(x), x87_to_double(x): narrowings, rounded to nearest even
 // once, straight from extended.  Inexact when bits are lost; underflow
-// when they are lost from a result below the narrower normal range;
+// when they are lost from a result below the narrower normal range even
+// when rounded to the narrower precision with an unbounded exponent (the
+// unit judges tininess after rounding);
 // overflow and inexact when the rounded value is beyond the narrower
 // largest finite one, and the result is then the infinity of the sign.  A
 // NaN comes out quiet with the top bits of its payload, a signalling one
@@ -96,7 +98,12 @@ inline std::uint64_t narrow(x87 x, binary_format format, unsigned& flags) {
     const std::uint64_t field = te < 1 ? 0 : static_cast<std::uint64_t>(te - 1);
     std::uint64_t bits = (field << format.fraction_bits()) + mant;
     if (inexact) flags |= x87_inexact;
-    if (te < 1 && inexact) flags |= x87_underflow;
+    // Tiny as the unit judges it, after rounding: below the least normal
+    // even when rounded to the full precision with an unbounded exponent.
+    bool unbounded_inexact = false;
+    const bool tiny = te < 0 || (te == 0 && round_shift(u.sig, 64 - format.precision, unbounded_inexact) >>
+                                                    format.precision == 0);
+    if (tiny && inexact) flags |= x87_underflow;
     if (bits >= inf_bits) {
         flags |= x87_overflow | x87_inexact;
         bits = inf_bits;
@@ -110,6 +117,26 @@ inline Bits to_binary(x87 x, unsigned& flags) {
     constexpr int frac_bits = format.fraction_bits();
     constexpr Bits exponent_field = static_cast<Bits>(format.all_ones()) << frac_bits;
     const Bits sign = x87_negative(x) ? Bits{1} << (frac_bits + format.exponent_bits) : 0;
+    // A normal value that stays normal in the format, the common case, by
+    // fixed shifts: the significand's top precision bits rounded by the
+    // ones below them, the bits beyond the largest finite value an
+    // overflow.
+    const std::int32_t te = (x.se & 0x7FFF) - bias + format.bias();
+    if ((x.sig & integer_bit) != 0 && te >= 1 && te < format.all_ones()) [[likely]] {
+        constexpr int drop = 64 - format.precision;
+        constexpr std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones()) << frac_bits;
+        const std::uint64_t kept = x.sig >> drop, rest = x.sig << (64 - drop);
+        if (rest != 0) flags |= x87_inexact;
+        const bool up = rest > integer_bit || (rest == integer_bit && (kept & 1) != 0);
+        // The leading bit added to (te - 1) in the exponent field makes
+        // it te, and a carry of the rounding goes on into the exponent.
+        std::uint64_t bits = (static_cast<std::uint64_t>(te - 1) << frac_bits) + kept + (up ? 1 : 0);
+        if (bits >= inf_bits) [[unlikely]] {
+            flags |= x87_overflow | x87_inexact;
+            bits = inf_bits;
+        }
+        return sign | static_cast<Bits>(bits);
+    }
     if (x87_is_nan(x)) {  // quiet, with the payload's top bits
         if (is_signalling(x)) flags |= x87_invalid;
         const Bits quiet = Bits{1} << (frac_bits - 1);
@@ -124,9 +151,10 @@ inline Bits to_binary(x87 x, unsigned& flags) {
 
 [[gnu::always_inline]] inline x87 x87_from_int16(std::int16_t i) {
     if (i == 0) return x87_zero(false);
-    const int magnitude = i < 0 ? -int{i} : int{i};
-    unsigned exact = 0;
-    return x87_detail::round_pack(i < 0, x87_bias + 15, uint128{static_cast<unsigned>(magnitude)} << 112, exact);
+    // Exact: the magnitude's leading bit shifted up to the integer bit.
+    const auto magnitude = static_cast<std::uint64_t>(i < 0 ? -int{i} : int{i});
+    const int shift = std::countl_zero(magnitude);
+    return {magnitude << shift, x87_detail::sign_exponent(i < 0, x87_bias + 63 - shift)};
 }
 [[gnu::always_inline]] inline x87 x87_from_float(float f, unsigned& flags) {
     return x87_detail::from_binary<x87_detail::single_format>(std::bit_cast<std::uint32_t>(f), flags);

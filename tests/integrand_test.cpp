@@ -90,4 +90,18 @@ TEST(Power, MultipliesInTheOrderOfBinaryPowering) {
     }
 }
 
+// The table of powers that the integrand reads holds the values that
+// power() forms, every one of them, the shared products included.
+TEST(Power, TheSharedPowersAreThePowers) {
+    const double bases[] = {0x1.02b1dep+0, 0x1.2555eep+0, 0x1.22eb92502318fp+0, 0x1.fffffep-1, 0x1.5893740p-14};
+    for (const double x : bases) {
+        SCOPED_TRACE(x);
+        const binary_powers<6> table(x);
+        for (unsigned n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(hex_of(table[n]), hex_of(power(x, n)));
+        }
+    }
+}
+
 }  // namespace

@@ -11,8 +11,10 @@
 #include <bit>
 #include <cfenv>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -182,12 +184,32 @@ TEST(Compare, OrdersAsTheUnitAndRaisesInvalidOnNaN) {
     }
 }
 
+// Operands at the edges of a narrower format's range: exponents beside its
+// largest and its least normal one, with significands that round to its
+// precision exactly, by a tie either way, and just beside a tie.
+template <class Narrow>
+std::vector<x87> narrowing_edges() {
+    constexpr int precision = std::numeric_limits<Narrow>::digits;
+    constexpr std::uint64_t top = ~std::uint64_t{0} << (64 - precision), half = std::uint64_t{1} << (63 - precision);
+    constexpr std::uint64_t least = std::uint64_t{1} << 63;
+    const std::uint64_t sigs[] = {~std::uint64_t{0}, top, top | half, (top | half) - 1, top | half | 1,
+                                  top - half, least, least | 1, least | half, least | half | 1, (least + 2 * half) | half};
+    std::vector<x87> edges;
+    for (const int centre : {std::numeric_limits<Narrow>::max_exponent - 1, std::numeric_limits<Narrow>::min_exponent - 1})
+        for (int e = centre - 3; e <= centre + 3; ++e)
+            for (const std::uint64_t sig : sigs)
+                for (const int sign : {0, 0x8000})
+                    edges.push_back({sig, static_cast<std::uint16_t>(sign | (16383 + e))});
+    return edges;
+}
+
 template <class Narrow, class Soft>
 void expect_narrowing_matches(Soft soft_narrow, const char* name) {
     operands gen;
     int failures = 0;
-    for (int k = 0; k < 200000 && failures < 10; ++k) {
-        const x87 a = gen.any();
+    const std::vector<x87> edges = narrowing_edges<Narrow>();
+    for (std::size_t k = 0; k < 200000 + edges.size() && failures < 10; ++k) {
+        const x87 a = k < edges.size() ? edges[k] : gen.any();
         unsigned flags = 0;
         const Narrow soft = soft_narrow(a, flags);
         volatile long double va = from_x87(a);
