@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr const char* texts[] = {
-    "Domain", "Denormal", "Divide by 0", "Overflow",
-    "Underflow", "Partial loss of precision", "Stack fault",
-};
-
-void write_text(const char* text) { write_all(2, text, std::strlen(text)); }
-
 // The lowest of the six exception bits that are set in flags and unmasked
 // in masks, or -1.
 [[maybe_unused]] int lowest_unmasked(unsigned flags, unsigned masks) {
@@ -57,8 +50,6 @@ void on_fpe(int sig, siginfo_t* info, void* context) {
 
 }  // namespace
 
-const char* fp_exception_text(fp_exception e) { return texts[e]; }
-
 fp_exception fp_exception_of_code(int si_code) {
     switch (si_code) {
         case FPE_FLTDIV:
@@ -84,15 +75,6 @@ void fp_establish() {
     asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
     asm volatile("ldmxcsr %0" : : "m"(sse));
 #endif
-}
-
-void fp_fault(fp_exception e) {
-    terminal_restore();
-    write_text("Floating point error: ");
-    write_text(fp_exception_text(e));
-    write_text(".\r\n");
-    write_text("Abnormal program termination\r\n");
-    fp_exit(3);
 }
 
 __attribute__((weak)) void fp_exit(int status) { _exit(status); }
