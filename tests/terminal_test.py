@@ -10,6 +10,7 @@ import time
 import unittest
 
 from program import CLEAR, PROGRAM, Terminal, command, cp866, dialogue, environment, fault_report
+from program import skip_all_on_windows as load_tests  # noqa: F401
 
 UTF8 = environment(LC_ALL="C.UTF-8")
 
