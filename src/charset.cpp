@@ -40,10 +40,8 @@ std::string to_console_charset(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t c = utf8_next(utf8, pos);
+        const char32_t c = next_utf8(utf8, pos);
         if (cp866_output || !append_locale(out, c)) out += static_cast<char>(cp866_code(c));
     }
     return out;
 }
-
-int cp866_code(char32_t c) { return cp866_byte(c); }

@@ -12,8 +12,7 @@ std::string to_console_charset(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
-        out += static_cast<char>(cp866_byte(utf8_next(utf8, pos)));
+        out += static_cast<char>(cp866_code(next_utf8(utf8, pos)));
     return out;
 }
 
-int cp866_code(char32_t c) { return cp866_byte(c); }

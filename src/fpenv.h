@@ -53,6 +53,7 @@ inline void fp_sync() {
 // The text of the report for e: "Domain", "Divide by 0", ...
 const char* fp_exception_text(fp_exception e);
 
-// The exception that a SIGFPE's si_code names (FPE_FLTDIV, ...), for a
-// trap whose saved state of the units shows no pending exception.
+// The exception that a SIGFPE's si_code names (FPE_FLTDIV, ...; on Windows
+// the exception's code, EXCEPTION_FLT_DIVIDE_BY_ZERO, ...), for a trap
+// whose saved state of the units shows no pending exception.
 fp_exception fp_exception_of_code(int si_code);

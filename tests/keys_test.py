@@ -8,6 +8,7 @@ import time
 import unittest
 
 from program import Terminal, answered, environment, wait_for_key_wait
+from program import skip_all_on_windows as load_tests  # noqa: F401
 
 C = environment()
 UTF8 = environment(LC_ALL="C.UTF-8")

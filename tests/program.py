@@ -10,12 +10,31 @@ import subprocess
 import tempfile
 import termios
 import time
+import unittest
 
 PROGRAM = os.environ.get("SEVEN_THREE", os.path.join(os.path.dirname(__file__), "..", "build", "7-3"))
 SOFT_PROGRAM = os.environ.get("SEVEN_THREE_SOFT")
 # A cross-built program runs under an emulator, such as qemu-aarch64.
 RUNNER = shlex.split(os.environ.get("SEVEN_THREE_RUNNER", ""))
 FIXTURES = os.environ.get("FIXTURES_DIR", os.path.join(os.path.dirname(__file__), "fixtures"))
+# The Windows build, run under wine: its console is no pseudo-terminal, and
+# it has no Linux descriptors, signals or locales.
+WINDOWS = PROGRAM.endswith(".exe")
+NOT_ON_WINDOWS = "Linux only: the Windows build has no pseudo-terminal, signals, locales or Linux devices"
+
+
+def skip_all_on_windows(loader, tests, _pattern):
+    """load_tests for a module whose every test needs a pseudo-terminal: on
+    Windows one skipped test stands in for them."""
+    if not WINDOWS:
+        return tests
+
+    class OnWindows(unittest.TestCase):
+        @unittest.skip(NOT_ON_WINDOWS)
+        def test_needs_a_pseudo_terminal(self):
+            pass
+
+    return loader.loadTestsFromTestCase(OnWindows)
 
 PROMPT_COUNT = "\n Введите начальное число разбиений n\n"
 PROMPT_PRECISION = "\n Введите точность \n"
@@ -39,6 +58,8 @@ def fault_report(text):
 
 def environment(**extra):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C", "TERM": "xterm"}
+    # wine's own settings: its prefix, its messages, its home.
+    env.update({k: v for k, v in os.environ.items() if k.startswith("WINE") or (WINDOWS and k == "HOME")})
     env.update(extra)
     return {k: v for k, v in env.items() if v is not None}
 

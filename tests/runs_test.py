@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from program import PROGRAM, RUNNER, SOFT_PROGRAM, PROMPT_COUNT, command, cp866, dialogue, environment, fault_report, reference_runs, run
+from program import NOT_ON_WINDOWS, WINDOWS, PROGRAM, RUNNER, SOFT_PROGRAM, PROMPT_COUNT, command, cp866, dialogue, environment, fault_report, reference_runs, run
 
 
 class ReferenceRuns(unittest.TestCase):
@@ -156,6 +156,7 @@ class KeyWait(unittest.TestCase):
                 self.assertEqual(out, dialogue("5.420931"))
 
 
+@unittest.skipIf(WINDOWS, "the Windows build writes code page 866 in every locale")
 class Locale(unittest.TestCase):
     def test_a_utf8_locale_gets_utf8_texts_and_keeps_the_point(self):
         status, out, err = run(b"10\n0.01\n", env=environment(LC_ALL="C.UTF-8"))
@@ -220,6 +221,8 @@ class LostOutput(unittest.TestCase):
                 ("a descriptor open only for reading", lambda: open("/dev/null", "rb"), None,
                  "Bad file descriptor"),
             ]
+            if WINDOWS:  # no file size limit there
+                cases = [c for c in cases if c[0] != "a file over the size limit"]
             for name, stdout, preexec, reason in cases:
                 with self.subTest(name), stdout() as target:
                     self.assertEqual(self.run_into(target, preexec), (3, write_failure(reason)))
@@ -231,7 +234,9 @@ class LostOutput(unittest.TestCase):
         self.assertEqual((p.returncode, p.stderr), (3, write_failure("Bad file descriptor")))
 
     def test_a_closed_pipe(self):
-        for ignored, expected in ((True, (3, write_failure("Broken pipe"))), (False, (-signal.SIGPIPE, b""))):
+        # Windows has no SIGPIPE: the failed write is reported either way.
+        killed = (3, write_failure("Broken pipe")) if WINDOWS else (-signal.SIGPIPE, b"")
+        for ignored, expected in ((True, (3, write_failure("Broken pipe"))), (False, killed)):
             with self.subTest(sigpipe_ignored=ignored):
                 reader, writer = os.pipe()
                 os.close(reader)
@@ -241,6 +246,7 @@ class LostOutput(unittest.TestCase):
                 finally:
                     os.close(writer)
 
+    @unittest.skipIf(WINDOWS, NOT_ON_WINDOWS)
     def test_a_full_non_blocking_pipe_is_waited_for(self):
         reader, writer = os.pipe()
         try:
@@ -268,6 +274,7 @@ class LostOutput(unittest.TestCase):
 
 
 class NotReadyInput(unittest.TestCase):
+    @unittest.skipIf(WINDOWS, NOT_ON_WINDOWS)
     def test_a_non_blocking_pipe_is_waited_for(self):
         reader, writer = os.pipe()
         try:
@@ -286,6 +293,7 @@ class NotReadyInput(unittest.TestCase):
             if reader >= 0:
                 os.close(reader)
 
+    @unittest.skipIf(WINDOWS, "wine gives a closed descriptor a handle that cannot read")
     def test_a_closed_standard_input_is_a_failure(self):
         p = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh"] + command(), capture_output=True,
                            env=environment(), timeout=60)

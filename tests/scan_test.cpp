@@ -164,6 +164,8 @@ TEST(ScanRealLong, DigitsPastTheKeptOnesBreakATieOfExtendedValues) {
     }
 }
 
+// (GoogleTest on Windows reads the dead child's output as text, without
+// the carriage returns; the whole-run tests hold the report's bytes.)
 TEST(ScanRealFault, OverflowOfTheExtendedRangeEndsTheRun) {
     for (const char* text : {"2e4932", "-2e4932", "20e4931", "1.18973149535723176506e4932"}) {
         EXPECT_EXIT(
@@ -172,7 +174,7 @@ TEST(ScanRealFault, OverflowOfTheExtendedRangeEndsTheRun) {
                 float x;
                 scan_real(input.stream, x);
             },
-            testing::ExitedWithCode(3), "Floating point error: Overflow\\.\r\nAbnormal program termination\r\n")
+            testing::ExitedWithCode(3), "Floating point error: Overflow\\.\r?\nAbnormal program termination\r?\n")
             << text;
     }
 }

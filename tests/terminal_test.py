@@ -11,6 +11,7 @@ import unittest
 
 from program import (CLEAR, PROGRAM, Terminal, answered, command, cp866, dialogue, environment, fault_report,
                      wait_for_key_wait)
+from program import skip_all_on_windows as load_tests  # noqa: F401
 
 UTF8 = environment(LC_ALL="C.UTF-8")
 

@@ -1,0 +1,19 @@
+// The console's character set on Windows: always code page 866, the DOS
+// console's.  Redirected output receives the code page 866 bytes as the DOS
+// program wrote them; a console shows them as their characters whatever
+// its own code page, since the descriptor unit writes to a console through
+// WriteConsoleW with each byte turned into its Unicode character.
+#include "charset.h"
+
+#include "cp866.h"
+
+void charset_setup() {}
+
+bool console_is_cp866() { return true; }
+
+std::string to_console_charset(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) out += static_cast<char>(cp866_code(next_utf8(utf8, pos)));
+    return out;
+}
