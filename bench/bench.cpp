@@ -33,8 +33,8 @@ void deep_run(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(i1);
     }
-    state.counters["rectangles"] = benchmark::Counter(32767.0 * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["rectangles"] = benchmark::Counter(
+        32767.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(deep_run)->Unit(benchmark::kMillisecond);
 

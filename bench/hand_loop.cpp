@@ -30,7 +30,8 @@ int main() {
         const float h = static_cast<float>((static_cast<real>(b) - t0) / static_cast<real>(n));
         i1 = 0;
         for (short j = 0; j < n; ++j) {
-            const float t = static_cast<float>(static_cast<real>(static_cast<short>(j + 1)) * h + t0);
+            const float t =
+                static_cast<float>(static_cast<real>(static_cast<short>(j + 1)) * h + t0);
             const real x = static_cast<real>(static_cast<double>(t));
             const real x2 = x * x, x3 = x2 * x, x4 = x2 * x2, x5 = x4 * x, x6 = x3 * x3;
             const real tt = t;

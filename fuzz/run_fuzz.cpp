@@ -41,13 +41,15 @@ std::string contents(int fd) {
     std::string text;
     lseek(fd, 0, SEEK_SET);
     char buf[4096];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
     return text;
 }
 
 const std::string prompts =
     "\r\n \x82\xa2\xa5\xa4\xa8\xe2\xa5 \xad\xa0\xe7\xa0\xab\xec\xad\xae\xa5 \xe7\xa8\xe1\xab\xae "
-    "\xe0\xa0\xa7\xa1\xa8\xa5\xad\xa8\xa9 n\r\n\r\n \x82\xa2\xa5\xa4\xa8\xe2\xa5 \xe2\xae\xe7\xad\xae\xe1\xe2\xec \r\n";
+    "\xe0\xa0\xa7\xa1\xa8\xa5\xad\xa8\xa9 n\r\n\r\n \x82\xa2\xa5\xa4\xa8\xe2\xa5 "
+    "\xe2\xae\xe7\xad\xae\xe1\xe2\xec \r\n";
 const std::string answer_head = "\r\n \x8e\xe2\xa2\xa5\xe2: i=";
 
 bool is_answer(const std::string& out) {
@@ -65,7 +67,8 @@ bool is_answer(const std::string& out) {
 
 bool is_fault_report(const std::string& err) {
     for (const char* text : {"Domain", "Divide by 0", "Overflow"})
-        if (err == std::string("Floating point error: ") + text + ".\r\nAbnormal program termination\r\n")
+        if (err ==
+            std::string("Floating point error: ") + text + ".\r\nAbnormal program termination\r\n")
             return true;
     return false;
 }
@@ -87,7 +90,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int in = file_with(data, size), out = memfd_create("out", 0), err = memfd_create("err", 0);
+    const int in = file_with(data, size), out = memfd_create("out", 0),
+              err = memfd_create("err", 0);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);

@@ -3,9 +3,9 @@
 // value rounded to the nearest extended and from there to single with the
 // scanner's range rules, and the scanner must store exactly that single, or
 // end with the overflow report exactly when the reference overflows.
-#include "text_input.h"
 #include "fpenv.h"
 #include "scan.h"
+#include "text_input.h"
 
 #include <gmp.h>
 
@@ -28,10 +28,12 @@ struct expected {
     bool number = false;    // the grammar found a number
     bool overflow = false;  // beyond the extended range: the fault
     float value = 0;
-    int next = in_end;      // the character left unread
+    int next = in_end;  // the character left unread
 };
 
-bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_space(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 // The input as the stream delivers it: carriage returns dropped, nothing
@@ -50,15 +52,18 @@ bool round_rational(const mpz_t num, const mpz_t den, int bits, long least, std:
                     long& exponent) {
     if (mpz_sgn(num) == 0) return false;
     // k with 2^(bits-1) <= num / den / 2^k < 2^bits, or the least exponent.
-    long k = static_cast<long>(mpz_sizeinbase(num, 2)) - static_cast<long>(mpz_sizeinbase(den, 2)) - bits;
+    long k = static_cast<long>(mpz_sizeinbase(num, 2)) - static_cast<long>(mpz_sizeinbase(den, 2)) -
+             bits;
     mpz_t q, r, n, d;
     mpz_inits(q, r, n, d, nullptr);
     for (;;) {
         if (k < least) k = least;
         mpz_set(n, num);
         mpz_set(d, den);
-        if (k >= 0) mpz_mul_2exp(d, d, static_cast<mp_bitcnt_t>(k));
-        else mpz_mul_2exp(n, n, static_cast<mp_bitcnt_t>(-k));
+        if (k >= 0)
+            mpz_mul_2exp(d, d, static_cast<mp_bitcnt_t>(k));
+        else
+            mpz_mul_2exp(n, n, static_cast<mp_bitcnt_t>(-k));
         mpz_tdiv_qr(q, r, n, d);
         if (mpz_sizeinbase(q, 2) > static_cast<std::size_t>(bits) && mpz_sgn(q) != 0) {
             ++k;
@@ -85,7 +90,8 @@ bool round_rational(const mpz_t num, const mpz_t den, int bits, long least, std:
 }
 
 // The text's value: sign, digits and a decimal exponent, as exact rational.
-float reference_single(bool negative, const std::string& digits, long long exponent10, bool& overflow) {
+float reference_single(bool negative, const std::string& digits, long long exponent10,
+                       bool& overflow) {
     const float sign = negative ? -1.0f : 1.0f;
     std::size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos) return sign * 0.0f;
@@ -104,8 +110,10 @@ float reference_single(bool negative, const std::string& digits, long long expon
     mpz_t scale;
     mpz_init(scale);
     mpz_pow_ui(scale, ten, static_cast<unsigned long>(std::llabs(exponent10)));
-    if (exponent10 >= 0) mpz_mul(num, num, scale);
-    else mpz_set(den, scale);
+    if (exponent10 >= 0)
+        mpz_mul(num, num, scale);
+    else
+        mpz_set(den, scale);
 
     // Nearest extended: 64 bits, least exponent that of the denormals.
     std::uint64_t m = 0;
@@ -124,8 +132,10 @@ float reference_single(bool negative, const std::string& digits, long long expon
     mpz_t xm, one;
     mpz_init_set_ui(xm, m);
     mpz_init_set_ui(one, 1);
-    if (k >= 0) mpz_mul_2exp(xm, xm, static_cast<mp_bitcnt_t>(k));
-    else mpz_mul_2exp(one, one, static_cast<mp_bitcnt_t>(-k));
+    if (k >= 0)
+        mpz_mul_2exp(xm, xm, static_cast<mp_bitcnt_t>(k));
+    else
+        mpz_mul_2exp(one, one, static_cast<mp_bitcnt_t>(-k));
     std::uint64_t sm = 0;
     long sk = 0;
     round_rational(xm, one, 24, -149, sm, sk);
@@ -137,7 +147,9 @@ float reference_single(bool negative, const std::string& digits, long long expon
 expected reference(const std::string& text) {
     expected out;
     std::size_t k = 0;
-    auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : in_end; };
+    auto at = [&](std::size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : in_end;
+    };
     while (is_space(at(k))) ++k;
     bool negative = at(k) == '-';
     if (at(k) == '-' || at(k) == '+') ++k;
@@ -200,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (fault_status != 0 || stored != want.number) std::abort();
-    if (stored && std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(want.value)) std::abort();
+    if (stored && std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(want.value))
+        std::abort();
     if (in_getc(input.stream) != want.next) std::abort();
     return 0;
 }

@@ -18,7 +18,7 @@ void bignum_shift_left(bignum& a, std::int64_t bits);
 void bignum_shift_right_1(bignum& a);
 std::int64_t bignum_bit_length(const bignum& a);
 int bignum_compare(const bignum& a, const bignum& b);  // -1, 0, 1
-void bignum_subtract(bignum& a, const bignum& b);        // a >= b
+void bignum_subtract(bignum& a, const bignum& b);      // a >= b
 
 // The 128 bits of a from bit `low` up, with a 1 ORed into the lowest when
 // any bit below `low` is set.

@@ -15,4 +15,3 @@ std::string to_console_charset(std::string_view utf8) {
         out += static_cast<char>(cp866_code(next_utf8(utf8, pos)));
     return out;
 }
-

@@ -14,6 +14,7 @@ bool console_is_cp866() { return true; }
 std::string to_console_charset(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) out += static_cast<char>(cp866_code(next_utf8(utf8, pos)));
+    for (std::size_t pos = 0; pos < utf8.size();)
+        out += static_cast<char>(cp866_code(next_utf8(utf8, pos)));
     return out;
 }

@@ -12,8 +12,8 @@ std::int64_t clamp_point(std::int64_t p) {
     return std::clamp(p, -decimal_point_limit, decimal_point_limit);
 }
 
-constexpr int largest_exponent = 4932;   // of a number that can still fit
-constexpr int smallest_exponent = -4952; // below, less than half the least denormal
+constexpr int largest_exponent = 4932;    // of a number that can still fit
+constexpr int smallest_exponent = -4952;  // below, less than half the least denormal
 
 // The nearest extended to N * 10^q, N > 0, by exact integer arithmetic:
 // the value is brought to a 128-bit integer r (its lowest bit sticky for
@@ -23,7 +23,8 @@ x87 nearest_extended(bool negative, bignum n, std::int64_t q, unsigned& flags) {
         bignum_multiply_pow5(n, q);
         bignum_shift_left(n, q);  // N * 10^q exactly
         const std::int64_t low = std::max<std::int64_t>(bignum_bit_length(n) - 128, 0);
-        return x87_round(negative, static_cast<std::int32_t>(low + x87_bias + 127), bignum_bits_jam(n, low), flags);
+        return x87_round(negative, static_cast<std::int32_t>(low + x87_bias + 127),
+                         bignum_bits_jam(n, low), flags);
     }
     // N / 10^m = N / (5^m * 2^m): a quotient of 127 or 128 bits from
     // N * 2^s / 5^m, the remainder standing as a sticky bit.

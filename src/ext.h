@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if !defined(SEVEN_THREE_SOFT_EXT) && !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381)
+#if !defined(SEVEN_THREE_SOFT_EXT) &&                                      \
+    !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && \
+      LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381)
 #define SEVEN_THREE_SOFT_EXT 1
 #endif
 
@@ -81,7 +83,8 @@ inline ext kept(ext x) {
 // the unit's byte order, little-endian: the significand, then the sign and
 // exponent.  (The software type keeps the fields as integers, in no byte
 // order.)
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the x87 unit's memory format is little-endian");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the x87 unit's memory format is little-endian");
 inline x87 to_x87(ext x) {
     unsigned char bytes[sizeof x];
     std::memcpy(bytes, &x, sizeof x);

@@ -11,7 +11,7 @@ namespace {
 
 // In the order of the x87 status-word bits.
 constexpr const char* texts[] = {
-    "Domain",    "Denormal", "Divide by 0", "Overflow", "Underflow", "Partial loss of precision",
+    "Domain",      "Denormal", "Divide by 0", "Overflow", "Underflow", "Partial loss of precision",
     "Stack fault",
 };
 

@@ -44,12 +44,14 @@ int write_console(HANDLE console, const unsigned char* bytes, std::size_t count)
     wchar_t text[console_chunk];
     while (count > 0) {
         const std::size_t take = count < console_chunk ? count : console_chunk;
-        for (std::size_t k = 0; k < take; ++k) text[k] = static_cast<wchar_t>(cp866_unicode(bytes[k]));
+        for (std::size_t k = 0; k < take; ++k)
+            text[k] = static_cast<wchar_t>(cp866_unicode(bytes[k]));
         const wchar_t* next = text;
         DWORD left = static_cast<DWORD>(take);
         while (left > 0) {
             DWORD done = 0;
-            if (!WriteConsoleW(console, next, left, &done, nullptr)) return errno_of(GetLastError());
+            if (!WriteConsoleW(console, next, left, &done, nullptr))
+                return errno_of(GetLastError());
             next += done;
             left -= done;
         }
@@ -105,8 +107,10 @@ bool wait_readable(int fd, int timeout_ms) {
     for (;;) {
         DWORD queued = 0;
         // A pipe without a writer is readable too: the read gives its end.
-        if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &queued, nullptr) || queued > 0) return true;
-        if (timeout_ms >= 0 && GetTickCount64() - start >= static_cast<ULONGLONG>(timeout_ms)) return false;
+        if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &queued, nullptr) || queued > 0)
+            return true;
+        if (timeout_ms >= 0 && GetTickCount64() - start >= static_cast<ULONGLONG>(timeout_ms))
+            return false;
         Sleep(1);
     }
 }

@@ -82,12 +82,13 @@ fp_exception fp_exception_of_code(int si_code) {
 }
 
 void fp_establish() {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = on_fpe;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     // Without the handler a fault would kill the program unreported.
-    if (sigaction(SIGFPE, &action, nullptr) != 0) system_failure("cannot catch floating-point faults", errno);
+    if (sigaction(SIGFPE, &action, nullptr) != 0)
+        system_failure("cannot catch floating-point faults", errno);
 
 #if defined(__x86_64__) || defined(__i386__)
     const std::uint16_t control = fp_control_word;

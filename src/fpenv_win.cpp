@@ -51,7 +51,8 @@ fp_exception trapped(const EXCEPTION_RECORD& record, const CONTEXT& context) {
 }
 
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* info) {
-    if (!arithmetic_exception(info->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
+    if (!arithmetic_exception(info->ExceptionRecord->ExceptionCode))
+        return EXCEPTION_CONTINUE_SEARCH;
     fp_fault(trapped(*info->ExceptionRecord, *info->ContextRecord));
 }
 

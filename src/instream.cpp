@@ -65,6 +65,7 @@ void in_drop_rest_of_line(instream& in) {
         if (!wait_readable(in.fd, 0)) return;
         const long got = read_some(in.fd, rest, sizeof rest);
         if (got < 0) system_failure("cannot read standard input", errno);
-        if (got == 0 || rest[got - 1] == '\n' || static_cast<std::size_t>(got) < sizeof rest) return;
+        if (got == 0 || rest[got - 1] == '\n' || static_cast<std::size_t>(got) < sizeof rest)
+            return;
     }
 }

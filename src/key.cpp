@@ -50,9 +50,7 @@ int next_byte(int fd, int timeout_ms) {
 }
 
 // A further byte of the key that has begun.
-int further_byte(const KeyInput& in) {
-    return next_byte(in.fd, in.delay_ms);
-}
+int further_byte(const KeyInput& in) { return next_byte(in.fd, in.delay_ms); }
 
 // Reads what has already come after a key that could not be decoded: it
 // arrived with the key and belongs to it.
@@ -190,17 +188,23 @@ void ss3_rest(const KeyInput& in) {
 // an arrow as ESC ESC [ A) as an Esc before that sequence.
 void alt_with_sequence(const KeyInput& in) {
     const int c = further_byte(in);
-    if (c == '[') csi_rest(in);
-    else if (c == 'O') ss3_rest(in);
+    if (c == '[')
+        csi_rest(in);
+    else if (c == 'O')
+        ss3_rest(in);
 }
 
 // What came right after the Esc that began a key: a control sequence, or
 // the key that Alt was held with (an ASCII key is that one byte, read).
 void escaped(const KeyInput& in, int c) {
-    if (c == '[') csi_rest(in);
-    else if (c == 'O') ss3_rest(in);
-    else if (c == esc) alt_with_sequence(in);
-    else if (c >= 0x80) character(in, c);  // Alt with a non-ASCII letter
+    if (c == '[')
+        csi_rest(in);
+    else if (c == 'O')
+        ss3_rest(in);
+    else if (c == esc)
+        alt_with_sequence(in);
+    else if (c >= 0x80)
+        character(in, c);  // Alt with a non-ASCII letter
 }
 
 // After an Esc: 27 when nothing follows in time, else the whole sequence or

@@ -17,7 +17,8 @@ namespace {
 
 // Lost output is never a success: the run ends with the reason.
 void send(int fd, const char* bytes, std::size_t count) {
-    if (const int error = write_all(fd, bytes, count)) system_failure("cannot write standard output", error);
+    if (const int error = write_all(fd, bytes, count))
+        system_failure("cannot write standard output", error);
 }
 
 void put(outstream& out, const char* bytes, std::size_t count) {

@@ -55,8 +55,10 @@ private:
     }
     template <unsigned n>
     [[gnu::always_inline]] ext product() const {
-        if constexpr (n % 2 == 0) return p_[n / 2 - 1] * p_[n / 2 - 1];
-        else return p_[n - 2] * p_[0];
+        if constexpr (n % 2 == 0)
+            return p_[n / 2 - 1] * p_[n / 2 - 1];
+        else
+            return p_[n - 2] * p_[0];
     }
 
     ext p_[N];

@@ -11,9 +11,9 @@ namespace {
 // SIGKILL cannot be caught; SIGFPE has its own handler, which tells a
 // computed fault from a signal sent by a process.
 constexpr int ending_signals[] = {
-    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGSEGV,
-    SIGUSR1, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM,
-    SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR,  SIGSYS,
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+    SIGSEGV, SIGUSR1,   SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR,  SIGSYS,
 };
 
 struct sigaction before[NSIG];
@@ -27,7 +27,7 @@ void on_ending(int sig) {
 void on_stop(int sig) {
     const bool was_changed = terminal_changed();
     terminal_restore();
-    struct sigaction stop{};
+    struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
     sigaction(sig, &stop, nullptr);
@@ -36,7 +36,7 @@ void on_stop(int sig) {
     sigaddset(&unblock, sig);
     sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     raise(sig);  // stops here until SIGCONT
-    struct sigaction again{};
+    struct sigaction again {};
     again.sa_handler = on_stop;
     again.sa_flags = SA_RESTART;
     sigemptyset(&again.sa_mask);
@@ -48,7 +48,7 @@ void on_stop(int sig) {
 int catch_signal(int sig, void (*handler)(int)) {
     if (sigaction(sig, nullptr, &before[sig]) != 0) return errno;
     if (before[sig].sa_handler == SIG_IGN) return 0;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
@@ -77,7 +77,7 @@ void release_ending_signals() {
 }
 
 void resend_with_default_action(int sig) {
-    struct sigaction default_action{};
+    struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
     sigaction(sig, &default_action, nullptr);

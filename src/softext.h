@@ -37,11 +37,21 @@ struct softext {
     x87 bits;
 };
 
-[[gnu::always_inline]] inline softext operator+(softext a, softext b) { return {softext_checked(x87_add, a.bits, b.bits)}; }
-[[gnu::always_inline]] inline softext operator-(softext a, softext b) { return {softext_checked(x87_sub, a.bits, b.bits)}; }
-[[gnu::always_inline]] inline softext operator*(softext a, softext b) { return {softext_checked(x87_mul, a.bits, b.bits)}; }
-[[gnu::always_inline]] inline softext operator/(softext a, softext b) { return {softext_checked(x87_div, a.bits, b.bits)}; }
-[[gnu::always_inline]] inline bool operator>(softext a, softext b) { return softext_checked(x87_greater, a.bits, b.bits); }
+[[gnu::always_inline]] inline softext operator+(softext a, softext b) {
+    return {softext_checked(x87_add, a.bits, b.bits)};
+}
+[[gnu::always_inline]] inline softext operator-(softext a, softext b) {
+    return {softext_checked(x87_sub, a.bits, b.bits)};
+}
+[[gnu::always_inline]] inline softext operator*(softext a, softext b) {
+    return {softext_checked(x87_mul, a.bits, b.bits)};
+}
+[[gnu::always_inline]] inline softext operator/(softext a, softext b) {
+    return {softext_checked(x87_div, a.bits, b.bits)};
+}
+[[gnu::always_inline]] inline bool operator>(softext a, softext b) {
+    return softext_checked(x87_greater, a.bits, b.bits);
+}
 
 // The loop test's comparison and the fault-bearing values, as the x87
 // path has them.  The software operations report their faults by a call
@@ -51,11 +61,19 @@ struct softext {
 
 // Widenings: exact.  Narrowings: one rounding to nearest, straight from
 // extended.
-[[gnu::always_inline]] inline softext widen(float x) { return {softext_checked(x87_from_float, x)}; }
-[[gnu::always_inline]] inline softext widen(double x) { return {softext_checked(x87_from_double, x)}; }
+[[gnu::always_inline]] inline softext widen(float x) {
+    return {softext_checked(x87_from_float, x)};
+}
+[[gnu::always_inline]] inline softext widen(double x) {
+    return {softext_checked(x87_from_double, x)};
+}
 [[gnu::always_inline]] inline softext widen(std::int16_t x) { return {x87_from_int16(x)}; }
-[[gnu::always_inline]] inline float to_single(softext x) { return softext_checked(x87_to_float, x.bits); }
-[[gnu::always_inline]] inline double to_double(softext x) { return softext_checked(x87_to_double, x.bits); }
+[[gnu::always_inline]] inline float to_single(softext x) {
+    return softext_checked(x87_to_float, x.bits);
+}
+[[gnu::always_inline]] inline double to_double(softext x) {
+    return softext_checked(x87_to_double, x.bits);
+}
 
 // The value's fields.
 inline x87 to_x87(softext x) { return x.bits; }

@@ -1,6 +1,6 @@
 // What the program sets up before main runs: the standard descriptors
-// kept from being reused, the standard streams' buffering, the console's character set and the floating-point
-// environment; and the flush of standard output at a normal end.
+// kept from being reused, the standard streams' buffering, the console's character set and the
+// floating-point environment; and the flush of standard output at a normal end.
 #include "charset.h"
 #include "fdio.h"
 #include "fpenv.h"

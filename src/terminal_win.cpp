@@ -31,7 +31,8 @@ bool terminal_save(int fd) {
 }
 
 int terminal_raw() {
-    const DWORD raw = saved & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+    const DWORD raw =
+        saved & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
     changed = true;
     if (SetConsoleMode(console, raw)) return 0;
     const int error = errno_of_last_error();

@@ -24,7 +24,7 @@ constexpr int extended_magic = 01036;       // numbers of 32 bits
 constexpr std::size_t legacy_limit = 4096;  // the largest entry of each
 constexpr std::size_t extended_limit = 32768;
 constexpr std::size_t header_size = 12;
-constexpr std::size_t clear_screen = 5;     // index among the strings
+constexpr std::size_t clear_screen = 5;  // index among the strings
 constexpr int absent = -1;
 constexpr int cancelled = -2;
 
@@ -162,7 +162,8 @@ std::optional<std::string_view> environment(const char* name) {
     return std::string_view(value);
 }
 
-constexpr const char* system_directories[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
+constexpr const char* system_directories[] = {"/etc/terminfo", "/lib/terminfo",
+                                              "/usr/share/terminfo"};
 
 // The clear string of term's entry in the first directory of the
 // colon-separated list that holds a readable one.

@@ -31,7 +31,8 @@ public:
 
     // High half first: the halves order as the whole does.
     friend constexpr bool operator==(const uint128_pair&, const uint128_pair&) = default;
-    friend constexpr std::strong_ordering operator<=>(const uint128_pair&, const uint128_pair&) = default;
+    friend constexpr std::strong_ordering operator<=>(const uint128_pair&,
+                                                      const uint128_pair&) = default;
 
     friend constexpr uint128_pair operator|(uint128_pair a, uint128_pair b) {
         return of_halves(a.hi_ | b.hi_, a.lo_ | b.lo_);
@@ -82,15 +83,16 @@ public:
         const std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
         const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
         const std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
-        return of_halves(p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & mask));
+        return of_halves(p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32),
+                         (middle << 32) | (p00 & mask));
     }
 
 private:
     // (high * 2^64 + low) / divisor for high < divisor, so that the
     // quotient fits in 64 bits: two steps of long division by 32-bit
     // digits, the divisor normalized first (Knuth's algorithm D).
-    static constexpr std::uint64_t divide_by_64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                                                std::uint64_t& remainder) {
+    static constexpr std::uint64_t divide_by_64(std::uint64_t high, std::uint64_t low,
+                                                std::uint64_t divisor, std::uint64_t& remainder) {
         constexpr std::uint64_t base = std::uint64_t{1} << 32;
         const int s = std::countl_zero(divisor);
         divisor <<= s;
@@ -105,7 +107,8 @@ private:
             r += d1;
             if (r >= base) break;
         }
-        const std::uint64_t middle = top * base + n1 - q1 * divisor;  // exact modulo 2^64: below divisor
+        const std::uint64_t middle =
+            top * base + n1 - q1 * divisor;  // exact modulo 2^64: below divisor
         std::uint64_t q0 = middle / d1;
         r = middle - q0 * d1;
         while (q0 >= base || q0 * d0 > base * r + n0) {

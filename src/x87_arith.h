@@ -115,7 +115,8 @@ struct aligned {
     // the exponents are at most one apart, and then nothing was lost.
     const int shift = std::countl_zero(sig);
     if (shift == 0) return round_pair(negative, e, sig, rest, flags);
-    return round_pair(negative, e - shift, (sig << shift) | (rest >> (64 - shift)), rest << shift, flags);
+    return round_pair(negative, e - shift, (sig << shift) | (rest >> (64 - shift)), rest << shift,
+                      flags);
 }
 
 // a + b, b's sign flipped first when negate_b, for any operands: NaNs,
@@ -147,7 +148,8 @@ inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
 
 // a + b, b's sign flipped first when negate_b: two normal operands in
 // line, any other pair out of line.
-[[gnu::always_inline]] inline x87 add_normal_fast_path(x87 a, x87 b, bool negate_b, unsigned& flags) {
+[[gnu::always_inline]] inline x87 add_normal_fast_path(x87 a, x87 b, bool negate_b,
+                                                       unsigned& flags) {
     if (!both_normal(a, b)) [[unlikely]] {
         const flagged r = out_of_line<add_special_operands>(a, b, negate_b);
         flags |= r.flags;
@@ -188,10 +190,12 @@ inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
     // The product of two significands lies in [2^126, 2^128).
     uint128 product = uint128{a.sig} * b.sig;
     std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - bias;
-    if ((product >> 127) != 0) ++e;
-    else product <<= 1;
-    return round_pair(negative, e, static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product),
-                      flags);
+    if ((product >> 127) != 0)
+        ++e;
+    else
+        product <<= 1;
+    return round_pair(negative, e, static_cast<std::uint64_t>(product >> 64),
+                      static_cast<std::uint64_t>(product), flags);
 }
 
 // a / b for any operands: NaNs, infinities and zeros settled first, then
@@ -239,7 +243,8 @@ inline bool greater(x87 a, x87 b, unsigned& flags) {
     const bool na = x87_negative(a), nb = x87_negative(b);
     if (na != nb) return nb;
     // Same sign: the magnitudes order as (exponent field, significand).
-    const uint128 ma = (uint128{a.se & 0x7FFFu} << 64) | a.sig, mb = (uint128{b.se & 0x7FFFu} << 64) | b.sig;
+    const uint128 ma = (uint128{a.se & 0x7FFFu} << 64) | a.sig,
+                  mb = (uint128{b.se & 0x7FFFu} << 64) | b.sig;
     return na ? ma < mb : ma > mb;
 }
 

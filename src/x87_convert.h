@@ -48,21 +48,24 @@ template <binary_format format, class Bits>
 [[gnu::always_inline]] inline x87 from_binary(Bits bits, unsigned& flags) {
     constexpr int frac_bits = format.fraction_bits();
     const bool negative = (bits >> (frac_bits + format.exponent_bits)) != 0;
-    const auto e = static_cast<std::int32_t>((bits >> frac_bits) & static_cast<Bits>(format.all_ones()));
+    const auto e =
+        static_cast<std::int32_t>((bits >> frac_bits) & static_cast<Bits>(format.all_ones()));
     const std::uint64_t frac = bits & ((Bits{1} << frac_bits) - 1);
     if (e != 0 && e != format.all_ones()) [[likely]]  // normal: the leading bit made explicit
         return {(frac | (std::uint64_t{1} << frac_bits)) << (63 - frac_bits),
                 sign_exponent(negative, e - format.bias() + bias)};
     if (e == format.all_ones()) {
         if (frac == 0) return infinity(negative);
-        const x87 nan = {integer_bit | (frac << (63 - frac_bits)), sign_exponent(negative, max_exponent)};
+        const x87 nan = {integer_bit | (frac << (63 - frac_bits)),
+                         sign_exponent(negative, max_exponent)};
         if (is_signalling(nan)) flags |= x87_invalid;
         return quieted(nan);
     }
     if (frac == 0) return x87_zero(negative);
     flags |= x87_denormal;  // a denormal: scaled as by the exponent field 1
     unsigned exact = 0;
-    return round_pack(negative, 1 - format.bias() + bias, uint128{frac} << (127 - frac_bits), exact);
+    return round_pack(negative, 1 - format.bias() + bias, uint128{frac} << (127 - frac_bits),
+                      exact);
 }
 
 // sig / 2^count rounded to nearest even; inexact set when bits are lost.
@@ -85,7 +88,8 @@ inline std::uint64_t round_shift(std::uint64_t sig, int count, bool& inexact) {
 inline std::uint64_t narrow(x87 x, binary_format format, unsigned& flags) {
     const unpacked u = normalized(x);
     const std::int32_t te = u.exp - bias + format.bias();  // the narrower biased exponent
-    const std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones()) << format.fraction_bits();
+    const std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones())
+                                   << format.fraction_bits();
     if (te >= format.all_ones()) {
         flags |= x87_overflow | x87_inexact;
         return inf_bits;
@@ -101,8 +105,10 @@ inline std::uint64_t narrow(x87 x, binary_format format, unsigned& flags) {
     // Tiny as the unit judges it, after rounding: below the least normal
     // even when rounded to the full precision with an unbounded exponent.
     bool unbounded_inexact = false;
-    const bool tiny = te < 0 || (te == 0 && round_shift(u.sig, 64 - format.precision, unbounded_inexact) >>
-                                                    format.precision == 0);
+    const bool tiny =
+        te < 0 ||
+        (te == 0 &&
+         round_shift(u.sig, 64 - format.precision, unbounded_inexact) >> format.precision == 0);
     if (tiny && inexact) flags |= x87_underflow;
     if (bits >= inf_bits) {
         flags |= x87_overflow | x87_inexact;
@@ -124,13 +130,15 @@ inline Bits to_binary(x87 x, unsigned& flags) {
     const std::int32_t te = (x.se & 0x7FFF) - bias + format.bias();
     if ((x.sig & integer_bit) != 0 && te >= 1 && te < format.all_ones()) [[likely]] {
         constexpr int drop = 64 - format.precision;
-        constexpr std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones()) << frac_bits;
+        constexpr std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones())
+                                           << frac_bits;
         const std::uint64_t kept = x.sig >> drop, rest = x.sig << (64 - drop);
         if (rest != 0) flags |= x87_inexact;
         const bool up = rest > integer_bit || (rest == integer_bit && (kept & 1) != 0);
         // The leading bit added to (te - 1) in the exponent field makes
         // it te, and a carry of the rounding goes on into the exponent.
-        std::uint64_t bits = (static_cast<std::uint64_t>(te - 1) << frac_bits) + kept + (up ? 1 : 0);
+        std::uint64_t bits =
+            (static_cast<std::uint64_t>(te - 1) << frac_bits) + kept + (up ? 1 : 0);
         if (bits >= inf_bits) [[unlikely]] {
             flags |= x87_overflow | x87_inexact;
             bits = inf_bits;
@@ -140,7 +148,8 @@ inline Bits to_binary(x87 x, unsigned& flags) {
     if (x87_is_nan(x)) {  // quiet, with the payload's top bits
         if (is_signalling(x)) flags |= x87_invalid;
         const Bits quiet = Bits{1} << (frac_bits - 1);
-        return sign | exponent_field | quiet | static_cast<Bits>((x.sig << 2) >> (64 - (frac_bits - 1)));
+        return sign | exponent_field | quiet |
+               static_cast<Bits>((x.sig << 2) >> (64 - (frac_bits - 1)));
     }
     if (is_infinity(x)) return sign | exponent_field;
     if (is_zero(x)) return sign;
@@ -157,14 +166,18 @@ inline Bits to_binary(x87 x, unsigned& flags) {
     return {magnitude << shift, x87_detail::sign_exponent(i < 0, x87_bias + 63 - shift)};
 }
 [[gnu::always_inline]] inline x87 x87_from_float(float f, unsigned& flags) {
-    return x87_detail::from_binary<x87_detail::single_format>(std::bit_cast<std::uint32_t>(f), flags);
+    return x87_detail::from_binary<x87_detail::single_format>(std::bit_cast<std::uint32_t>(f),
+                                                              flags);
 }
 [[gnu::always_inline]] inline x87 x87_from_double(double d, unsigned& flags) {
-    return x87_detail::from_binary<x87_detail::double_format>(std::bit_cast<std::uint64_t>(d), flags);
+    return x87_detail::from_binary<x87_detail::double_format>(std::bit_cast<std::uint64_t>(d),
+                                                              flags);
 }
 inline float x87_to_float(x87 x, unsigned& flags) {
-    return std::bit_cast<float>(x87_detail::to_binary<x87_detail::single_format, std::uint32_t>(x, flags));
+    return std::bit_cast<float>(
+        x87_detail::to_binary<x87_detail::single_format, std::uint32_t>(x, flags));
 }
 inline double x87_to_double(x87 x, unsigned& flags) {
-    return std::bit_cast<double>(x87_detail::to_binary<x87_detail::double_format, std::uint64_t>(x, flags));
+    return std::bit_cast<double>(
+        x87_detail::to_binary<x87_detail::double_format, std::uint64_t>(x, flags));
 }

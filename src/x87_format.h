@@ -33,7 +33,9 @@ enum : unsigned {
     x87_inexact = 1u << 5,
 };
 
-constexpr x87 x87_zero(bool negative) { return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)}; }
+constexpr x87 x87_zero(bool negative) {
+    return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)};
+}
 constexpr x87 x87_largest(bool negative) {
     return {~std::uint64_t{0}, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | 0x7FFE)};
 }

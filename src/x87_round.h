@@ -17,7 +17,6 @@
 #include <bit>
 #include <cstdint>
 
-
 inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags);
 
 namespace x87_detail {
@@ -32,12 +31,14 @@ inline uint128 shift_right_jam(uint128 r, std::int32_t count) {
 
 inline int leading_zeros(uint128 r) {
     const auto high = static_cast<std::uint64_t>(r >> 64);
-    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(r));
+    return high != 0 ? std::countl_zero(high)
+                     : 64 + std::countl_zero(static_cast<std::uint64_t>(r));
 }
 
 // sig + rest / 2^64 rounded to nearest even in place, inexact raised when
 // rest is not 0; true when the rounding carried out of the 64 bits.
-[[gnu::always_inline]] inline bool round_nearest(std::uint64_t& sig, std::uint64_t rest, unsigned& flags) {
+[[gnu::always_inline]] inline bool round_nearest(std::uint64_t& sig, std::uint64_t rest,
+                                                 unsigned& flags) {
     if (rest != 0) flags |= x87_inexact;
     if (rest > integer_bit || (rest == integer_bit && (sig & 1) != 0)) return ++sig == 0;
     return false;
@@ -72,8 +73,8 @@ inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned&
 // set, with rest the bits below it (the lowest one sticky) and e its
 // biased exponent: when neither the denormals nor an overflow can come
 // into it, by the shortest way.
-[[gnu::always_inline]] inline x87 round_pair(bool negative, std::int32_t e, std::uint64_t sig, std::uint64_t rest,
-                                             unsigned& flags) {
+[[gnu::always_inline]] inline x87 round_pair(bool negative, std::int32_t e, std::uint64_t sig,
+                                             std::uint64_t rest, unsigned& flags) {
     if (e < 1 || e >= max_exponent - 1) [[unlikely]]
         return round_pack(negative, e, (uint128{sig} << 64) | rest, flags);
     if (round_nearest(sig, rest, flags)) {

@@ -1,7 +1,7 @@
 // Code page 866 both ways: every byte's character gives the byte back, so
 // the console's characters and the key codes come from one table.
-#include "charset.h"
 #include "cp866.h"
+#include "charset.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(CodePage866, CharactersOfBytes) {
         unsigned char byte;
         char32_t c;
     } cases[] = {
-        {'A', U'A'}, {0x80, U'А'}, {0xA4, U'д'}, {0xA6, U'ж'}, {0xAF, U'п'},
+        {'A', U'A'},  {0x80, U'А'}, {0xA4, U'д'}, {0xA6, U'ж'}, {0xAF, U'п'},
         {0xB0, U'░'}, {0xE0, U'р'}, {0xEF, U'я'}, {0xF1, U'ё'}, {0xFF, U'\u00A0'},
     };
     for (const auto& c : cases) EXPECT_EQ(cp866_unicode(c.byte), c.c) << int{c.byte};

@@ -2,10 +2,10 @@
 // (make_decimal_cases.py): halfway points, the denormals, the edges of both
 // ranges, double rounding, long texts and random numbers; and the big
 // integers beneath the conversion.
+#include "decimal.h"
+#include "bignum.h"
 #include "fixture.h"
 #include "hex.h"
-#include "bignum.h"
-#include "decimal.h"
 #include "scan.h"
 #include "text_input.h"
 
@@ -39,7 +39,8 @@ struct reference {
 reference read_reference() {
     reference cases;
     for (const fixture_row& row : read_fixture(fixture)) {
-        decimal_case c{row.at(0), row.at(1), static_cast<std::uint32_t>(std::stoul(row.at(2), nullptr, 16))};
+        decimal_case c{row.at(0), row.at(1),
+                       static_cast<std::uint32_t>(std::stoul(row.at(2), nullptr, 16))};
         (c.extended == "overflow" ? cases.overflowing : cases.in_range).push_back(c);
     }
     return cases;
@@ -57,8 +58,10 @@ decimal parse(const std::string& text) {
     if (text[k] == '-' || text[k] == '+') d.negative = text[k++] == '-';
     bool after_point = false;
     for (; k < text.size() && text[k] != 'e' && text[k] != 'E'; ++k) {
-        if (text[k] == '.') after_point = true;
-        else decimal_add_digit(d, text[k] - '0', after_point);
+        if (text[k] == '.')
+            after_point = true;
+        else
+            decimal_add_digit(d, text[k] - '0', after_point);
     }
     if (k < text.size()) decimal_scale(d, std::stoll(text.substr(k + 1)));
     return d;
@@ -69,7 +72,8 @@ TEST(Decimal, NearestExtendedMatchesTheReference) {
     ASSERT_GT(cases.size(), 200u) << fixture;
     for (const auto& c : cases) {
         unsigned flags = 0;
-        EXPECT_EQ(hex_of(decimal_nearest(parse(c.text), flags)), c.extended) << c.text.substr(0, 60);
+        EXPECT_EQ(hex_of(decimal_nearest(parse(c.text), flags)), c.extended)
+            << c.text.substr(0, 60);
         EXPECT_EQ(flags & x87_overflow, 0u) << c.text.substr(0, 60);
     }
 }
@@ -93,7 +97,8 @@ TEST(Decimal, OverflowCasesRaiseOverflow) {
     for (const auto& c : cases) {
         unsigned flags = 0;
         const x87 value = decimal_nearest(parse(c.text), flags);
-        EXPECT_EQ(hex_of(value), c.text[0] == '-' ? "FFFF8000000000000000" : "7FFF8000000000000000") << c.text;
+        EXPECT_EQ(hex_of(value), c.text[0] == '-' ? "FFFF8000000000000000" : "7FFF8000000000000000")
+            << c.text;
         EXPECT_NE(flags & x87_overflow, 0u) << c.text;
     }
 }
@@ -177,7 +182,8 @@ TEST(Bignum, SubtractionCarriesEveryBorrow) {
     for (const auto& c : cases) {
         bignum a = c.a;
         bignum_subtract(a, c.b);
-        EXPECT_EQ(a, c.difference) << testing::PrintToString(c.a) << " - " << testing::PrintToString(c.b);
+        EXPECT_EQ(a, c.difference)
+            << testing::PrintToString(c.a) << " - " << testing::PrintToString(c.b);
     }
 }
 

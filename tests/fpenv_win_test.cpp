@@ -26,7 +26,8 @@ TEST(FaultReportWindows, NamesTheExceptionOfEachCode) {
         {STATUS_FLOAT_MULTIPLE_TRAPS, "Domain"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(std::string(fp_exception_text(fp_exception_of_code(static_cast<int>(c.code)))), c.text)
+        EXPECT_EQ(std::string(fp_exception_text(fp_exception_of_code(static_cast<int>(c.code)))),
+                  c.text)
             << std::hex << c.code;
 }
 

@@ -69,7 +69,10 @@ TEST(InStream, DropsCarriageReturnsWhereverTheyStand) {
 
 TEST(InStream, EndsAtTheFirstCtrlZForGood) {
     const std::string block(512, 'b');
-    for (const std::string& text : {std::string("\x1a" "after"), std::string("ab\x1a" "cd\x1a"),
+    for (const std::string& text : {std::string("\x1a"
+                                                "after"),
+                                    std::string("ab\x1a"
+                                                "cd\x1a"),
                                     std::string("a\r\x1a\r"), block + "\x1a" + block,
                                     std::string(511, 'c') + "\x1a" + block, block + block + "z"})
         expect_stream_of(text);

@@ -1,8 +1,8 @@
 // The integrand against values computed independently in exact rational
 // arithmetic, bit for bit.
+#include "integrand.h"
 #include "fixture.h"
 #include "hex.h"
-#include "integrand.h"
 #include "power.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ std::vector<integrand_case> reference_cases() {
         const std::string& f_bits = row.at(2);
         integrand_case c{};
         c.t = std::bit_cast<float>(static_cast<std::uint32_t>(std::stoul(t_bits, nullptr, 16)));
-        c.expected.sign_exponent = static_cast<std::uint16_t>(std::stoul(f_bits.substr(0, 4), nullptr, 16));
+        c.expected.sign_exponent =
+            static_cast<std::uint16_t>(std::stoul(f_bits.substr(0, 4), nullptr, 16));
         c.expected.significand = std::stoull(f_bits.substr(4), nullptr, 16);
         cases.push_back(c);
     }
@@ -55,15 +56,15 @@ std::vector<integrand_case> reference_cases() {
 TEST(Integrand, MatchesTheReferenceBitForBit) {
     const auto cases = reference_cases();
     ASSERT_GE(cases.size(), 12u);
-    for (const auto& c : cases)
-        EXPECT_EQ(bits_of(f(c.t)), c.expected) << "t = " << c.t;
+    for (const auto& c : cases) EXPECT_EQ(bits_of(f(c.t)), c.expected) << "t = " << c.t;
 }
 
 TEST(Integrand, IsNeverNegative) {
     // Written so that a not-a-number fails as well as a negative value.
     for (float t = -2.0f; t <= 2.0f; t += 1.0f / 64) {
         const ext value = f(t);
-        EXPECT_TRUE(value > widen(0.0f) || hex_of(value) == hex_of(widen(0.0f))) << t << ": " << hex_of(value);
+        EXPECT_TRUE(value > widen(0.0f) || hex_of(value) == hex_of(widen(0.0f)))
+            << t << ": " << hex_of(value);
     }
 }
 
@@ -93,7 +94,8 @@ TEST(Power, MultipliesInTheOrderOfBinaryPowering) {
 // The table of powers that the integrand reads holds the values that
 // power() forms, every one of them, the shared products included.
 TEST(Power, TheSharedPowersAreThePowers) {
-    const double bases[] = {0x1.02b1dep+0, 0x1.2555eep+0, 0x1.22eb92502318fp+0, 0x1.fffffep-1, 0x1.5893740p-14};
+    const double bases[] = {0x1.02b1dep+0, 0x1.2555eep+0, 0x1.22eb92502318fp+0, 0x1.fffffep-1,
+                            0x1.5893740p-14};
     for (const double x : bases) {
         SCOPED_TRACE(x);
         const binary_powers<6> table(x);

@@ -18,7 +18,9 @@ struct int_case {
     int next;        // the next character left to read
 };
 
-void PrintTo(const int_case& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
+void PrintTo(const int_case& c, std::ostream* os) {
+    *os << testing::PrintToString(std::string(c.text));
+}
 
 class ScanInt : public testing::TestWithParam<int_case> {};
 
@@ -31,33 +33,30 @@ TEST_P(ScanInt, StoresTheLow16BitsOfTheSaturatedValue) {
     EXPECT_EQ(in_getc(input.stream), c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ScanInt, testing::Values(
-    int_case{"10\n0.01\n", true, 10, '\n'},
-    int_case{" \t\n\v\f\r\n  42x", true, 42, 'x'},
-    int_case{"+7 ", true, 7, ' '},
-    int_case{"-5\n", true, -5, '\n'},
-    int_case{"007", true, 7, in_end},
-    int_case{"32767", true, 32767, in_end},
-    int_case{"32768", true, -32768, in_end},
-    int_case{"40000", true, -25536, in_end},
-    int_case{"65536", true, 0, in_end},
-    int_case{"65537", true, 1, in_end},
-    int_case{"4294967295", true, -1, in_end},
-    int_case{"-4294967295", true, 1, in_end},
-    int_case{"4294967296", true, -1, in_end},          // INT32_MAX
-    int_case{"-4294967296", true, 0, in_end},          // INT32_MIN
-    int_case{"99999999999999999999999999", true, -1, in_end},
-    int_case{"-99999999999999999999999999", true, 0, in_end},
-    int_case{"12.5", true, 12, '.'},
-    int_case{"1,5", true, 1, ','},
-    int_case{"12\x1a" "34", true, 12, in_end},         // Ctrl-Z ends the input
-    int_case{"1\r2", true, 12, in_end},                // carriage returns are dropped
-    int_case{"abc", false, 1234, 'a'},
-    int_case{".5", false, 1234, '.'},
-    int_case{"-x", false, 1234, 'x'},
-    int_case{"", false, 1234, in_end},
-    int_case{"   \n\n", false, 1234, in_end},
-    int_case{"\x1a" "5", false, 1234, in_end}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ScanInt,
+    testing::Values(int_case{"10\n0.01\n", true, 10, '\n'},
+                    int_case{" \t\n\v\f\r\n  42x", true, 42, 'x'}, int_case{"+7 ", true, 7, ' '},
+                    int_case{"-5\n", true, -5, '\n'}, int_case{"007", true, 7, in_end},
+                    int_case{"32767", true, 32767, in_end}, int_case{"32768", true, -32768, in_end},
+                    int_case{"40000", true, -25536, in_end}, int_case{"65536", true, 0, in_end},
+                    int_case{"65537", true, 1, in_end}, int_case{"4294967295", true, -1, in_end},
+                    int_case{"-4294967295", true, 1, in_end},
+                    int_case{"4294967296", true, -1, in_end},  // INT32_MAX
+                    int_case{"-4294967296", true, 0, in_end},  // INT32_MIN
+                    int_case{"99999999999999999999999999", true, -1, in_end},
+                    int_case{"-99999999999999999999999999", true, 0, in_end},
+                    int_case{"12.5", true, 12, '.'}, int_case{"1,5", true, 1, ','},
+                    int_case{"12\x1a"
+                             "34",
+                             true, 12, in_end},          // Ctrl-Z ends the input
+                    int_case{"1\r2", true, 12, in_end},  // carriage returns are dropped
+                    int_case{"abc", false, 1234, 'a'}, int_case{".5", false, 1234, '.'},
+                    int_case{"-x", false, 1234, 'x'}, int_case{"", false, 1234, in_end},
+                    int_case{"   \n\n", false, 1234, in_end},
+                    int_case{"\x1a"
+                             "5",
+                             false, 1234, in_end}));
 
 struct real_case {
     const char* text;
@@ -66,7 +65,9 @@ struct real_case {
     int next;
 };
 
-void PrintTo(const real_case& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.text)); }
+void PrintTo(const real_case& c, std::ostream* os) {
+    *os << testing::PrintToString(std::string(c.text));
+}
 
 class ScanReal : public testing::TestWithParam<real_case> {};
 
@@ -79,30 +80,22 @@ TEST_P(ScanReal, StoresTheNumberRoundedThroughExtended) {
     EXPECT_EQ(in_getc(input.stream), c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ScanReal, testing::Values(
-    real_case{"0.01\n", true, 0x3C23D70A, '\n'},
-    real_case{"\n\n  0.01 ", true, 0x3C23D70A, ' '},
-    real_case{"0,01", true, 0x00000000, ','},
-    real_case{"-0", true, 0x80000000, in_end},
-    real_case{".5x", true, 0x3F000000, 'x'},
-    real_case{"5.", true, 0x40A00000, in_end},
-    real_case{"1.2.3", true, 0x3F99999A, '.'},
-    real_case{"2.5e+1;", true, 0x41C80000, ';'},
-    real_case{"25E-1", true, 0x40200000, in_end},
-    real_case{"1e", true, 0x3F800000, in_end},
-    real_case{"1ex", true, 0x3F800000, 'x'},
-    real_case{"1e+", true, 0x3F800000, in_end},
-    real_case{"1e11", true, 0x51BA43B7, in_end},
-    real_case{"1e99999999999999999999999", true, 0x7F800000, in_end},
-    real_case{"-1e-99999999999999999999999", true, 0x80000000, in_end},
-    real_case{"inf", false, 0x12345678, 'i'},
-    real_case{"nan", false, 0x12345678, 'n'},
-    real_case{"0x10", true, 0x00000000, 'x'},
-    real_case{"-", false, 0x12345678, in_end},
-    real_case{".", false, 0x12345678, in_end},
-    real_case{"+.e5", false, 0x12345678, 'e'},
-    real_case{"e5", false, 0x12345678, 'e'},
-    real_case{"", false, 0x12345678, in_end}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ScanReal,
+    testing::Values(
+        real_case{"0.01\n", true, 0x3C23D70A, '\n'},
+        real_case{"\n\n  0.01 ", true, 0x3C23D70A, ' '}, real_case{"0,01", true, 0x00000000, ','},
+        real_case{"-0", true, 0x80000000, in_end}, real_case{".5x", true, 0x3F000000, 'x'},
+        real_case{"5.", true, 0x40A00000, in_end}, real_case{"1.2.3", true, 0x3F99999A, '.'},
+        real_case{"2.5e+1;", true, 0x41C80000, ';'}, real_case{"25E-1", true, 0x40200000, in_end},
+        real_case{"1e", true, 0x3F800000, in_end}, real_case{"1ex", true, 0x3F800000, 'x'},
+        real_case{"1e+", true, 0x3F800000, in_end}, real_case{"1e11", true, 0x51BA43B7, in_end},
+        real_case{"1e99999999999999999999999", true, 0x7F800000, in_end},
+        real_case{"-1e-99999999999999999999999", true, 0x80000000, in_end},
+        real_case{"inf", false, 0x12345678, 'i'}, real_case{"nan", false, 0x12345678, 'n'},
+        real_case{"0x10", true, 0x00000000, 'x'}, real_case{"-", false, 0x12345678, in_end},
+        real_case{".", false, 0x12345678, in_end}, real_case{"+.e5", false, 0x12345678, 'e'},
+        real_case{"e5", false, 0x12345678, 'e'}, real_case{"", false, 0x12345678, in_end}));
 
 // A number far longer than any buffer is read whole.  1 + 2^-24 lies
 // halfway between two singles: a nonzero digit twenty thousand places on
@@ -174,7 +167,8 @@ TEST(ScanRealFault, OverflowOfTheExtendedRangeEndsTheRun) {
                 float x;
                 scan_real(input.stream, x);
             },
-            testing::ExitedWithCode(3), "Floating point error: Overflow\\.\r?\nAbnormal program termination\r?\n")
+            testing::ExitedWithCode(3),
+            "Floating point error: Overflow\\.\r?\nAbnormal program termination\r?\n")
             << text;
     }
 }

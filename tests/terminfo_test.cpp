@@ -106,11 +106,9 @@ TEST(Terminfo, ClearsAsTheMachinesClearDoes) {
         const char* clear;
     };
     const machine_case cases[] = {
-        {"xterm", "\x1b[H\x1b[2J"},  {"xterm-256color", "\x1b[H\x1b[2J"},
-        {"linux", "\x1b[H\x1b[J"},   {"vt100", "\x1b[H\x1b[J"},
-        {"screen", "\x1b[H\x1b[J"},  {"tmux", "\x1b[H\x1b[J"},
-        {"ansi", "\x1b[H\x1b[J"},    {"rxvt", "\x1b[H\x1b[2J"},
-        {"dumb", ""},
+        {"xterm", "\x1b[H\x1b[2J"}, {"xterm-256color", "\x1b[H\x1b[2J"}, {"linux", "\x1b[H\x1b[J"},
+        {"vt100", "\x1b[H\x1b[J"},  {"screen", "\x1b[H\x1b[J"},          {"tmux", "\x1b[H\x1b[J"},
+        {"ansi", "\x1b[H\x1b[J"},   {"rxvt", "\x1b[H\x1b[2J"},           {"dumb", ""},
     };
     search_environment environment;
     scratch_directory home;
@@ -142,7 +140,8 @@ TEST(Terminfo, ReadsBothFormats) {
     for (const auto& c : cases) {
         const std::string entry = fixture(c.term);
         ASSERT_GE(entry.size(), 2u) << c.term;
-        EXPECT_EQ(static_cast<unsigned char>(entry[0]) | static_cast<unsigned char>(entry[1]) << 8, c.magic)
+        EXPECT_EQ(static_cast<unsigned char>(entry[0]) | static_cast<unsigned char>(entry[1]) << 8,
+                  c.magic)
             << c.term;
         EXPECT_EQ(terminfo_clear(c.term), std::optional<std::string>(c.clear)) << c.term;
     }
@@ -170,8 +169,12 @@ void put(const fs::path& file, content what) {
         case content::truncated: write_file(file, fixture("ti-first").substr(0, 40)); break;
         case content::fifo: mkfifo(file.c_str(), 0600); break;
         case content::directory: fs::create_directory(file, ignored); break;
-        case content::largest: write_file(file, wide + std::string(32768 - wide.size(), '\0')); break;
-        case content::too_large: write_file(file, wide + std::string(32769 - wide.size(), '\0')); break;
+        case content::largest:
+            write_file(file, wide + std::string(32768 - wide.size(), '\0'));
+            break;
+        case content::too_large:
+            write_file(file, wide + std::string(32769 - wide.size(), '\0'));
+            break;
     }
 }
 
@@ -185,33 +188,67 @@ TEST(Terminfo, SearchesTheDirectoriesInOrder) {
     using enum place;
     using enum content;
     const search_case cases[] = {
-        {"TERMINFO first", {{terminfo, false, first}, {home, false, second}, {dirs_one, false, third}}, "1:2", "first"},
+        {"TERMINFO first",
+         {{terminfo, false, first}, {home, false, second}, {dirs_one, false, third}},
+         "1:2",
+         "first"},
         {"then HOME/.terminfo", {{home, false, second}, {dirs_one, false, third}}, "1:2", "second"},
-        {"then TERMINFO_DIRS", {{dirs_one, false, second}, {dirs_two, false, third}}, "1:2", "second"},
-        {"TERMINFO_DIRS in its own order", {{dirs_one, false, second}, {dirs_two, false, third}}, "2:1", "third"},
+        {"then TERMINFO_DIRS",
+         {{dirs_one, false, second}, {dirs_two, false, third}},
+         "1:2",
+         "second"},
+        {"TERMINFO_DIRS in its own order",
+         {{dirs_one, false, second}, {dirs_two, false, third}},
+         "2:1",
+         "third"},
         {"past empty elements", {{dirs_two, false, third}}, "::2", "third"},
-        {"the letter before the hex", {{terminfo, false, first}, {terminfo, true, second}}, "1:2", "first"},
+        {"the letter before the hex",
+         {{terminfo, false, first}, {terminfo, true, second}},
+         "1:2",
+         "first"},
         {"the hex", {{terminfo, true, second}}, "1:2", "second"},
-        {"both forms before the next", {{terminfo, true, second}, {home, false, third}}, "1:2", "second"},
-        {"past a truncated entry", {{terminfo, false, truncated}, {home, false, second}}, "1:2", "second"},
-        {"past a truncated entry to the hex", {{terminfo, false, truncated}, {terminfo, true, second}}, "1:2", "second"},
+        {"both forms before the next",
+         {{terminfo, true, second}, {home, false, third}},
+         "1:2",
+         "second"},
+        {"past a truncated entry",
+         {{terminfo, false, truncated}, {home, false, second}},
+         "1:2",
+         "second"},
+        {"past a truncated entry to the hex",
+         {{terminfo, false, truncated}, {terminfo, true, second}},
+         "1:2",
+         "second"},
         {"past a FIFO", {{terminfo, false, fifo}, {home, false, second}}, "1:2", "second"},
-        {"past a directory", {{terminfo, false, directory}, {home, false, second}}, "1:2", "second"},
-        {"the largest entry whole", {{terminfo, false, largest}, {home, false, second}}, "1:2", "\x1b[H\x1b[J"},
-        {"past a file too large", {{terminfo, false, too_large}, {home, false, second}}, "1:2", "second"},
+        {"past a directory",
+         {{terminfo, false, directory}, {home, false, second}},
+         "1:2",
+         "second"},
+        {"the largest entry whole",
+         {{terminfo, false, largest}, {home, false, second}},
+         "1:2",
+         "\x1b[H\x1b[J"},
+        {"past a file too large",
+         {{terminfo, false, too_large}, {home, false, second}},
+         "1:2",
+         "second"},
         {"nowhere", {}, "1:2", std::nullopt},
     };
     for (const auto& c : cases) {
         search_environment environment;
         scratch_directory scratch;
-        const fs::path roots[] = {scratch.path() / "terminfo", scratch.path() / "home" / ".terminfo",
-                                  scratch.path() / "one", scratch.path() / "two"};
+        const fs::path roots[] = {scratch.path() / "terminfo",
+                                  scratch.path() / "home" / ".terminfo", scratch.path() / "one",
+                                  scratch.path() / "two"};
         for (const placement& file : c.files) {
-            put(roots[static_cast<int>(file.where)] / (file.hex ? "7a" : "z") / "zz-probe", file.what);
+            put(roots[static_cast<int>(file.where)] / (file.hex ? "7a" : "z") / "zz-probe",
+                file.what);
         }
         std::string dirs;
         for (const char* at = c.dirs; *at != '\0'; ++at) {
-            dirs += *at == '1' ? roots[2].string() : *at == '2' ? roots[3].string() : std::string(1, *at);
+            dirs += *at == '1'   ? roots[2].string()
+                    : *at == '2' ? roots[3].string()
+                                 : std::string(1, *at);
         }
         environment.set("TERMINFO", roots[0]);
         environment.set("HOME", scratch.path() / "home");
@@ -280,7 +317,8 @@ TEST(Terminfo, CorruptEntriesGiveNothing) {
     };
     for (const auto& c : cases) EXPECT_EQ(terminfo_entry_clear(c.entry), std::nullopt) << c.what;
     // The largest of each is still an entry.
-    EXPECT_EQ(terminfo_entry_clear(legacy + std::string(4096 - legacy.size(), '\0')), "\x1b[H\x1b[2J");
+    EXPECT_EQ(terminfo_entry_clear(legacy + std::string(4096 - legacy.size(), '\0')),
+              "\x1b[H\x1b[2J");
     EXPECT_EQ(terminfo_entry_clear(wide + std::string(32768 - wide.size(), '\0')), "\x1b[H\x1b[J");
     // With five strings clear is absent; the table then starts where its
     // offset was, here with two bytes that would read as an offset past it.

@@ -24,13 +24,15 @@ TEST(Uint128Pair, KnownResults) {
     expect_halves(pair{all} + 1, 1, 0, "carry into the high half");
     expect_halves(pair::of_halves(1, 0) - 1, 0, all, "borrow from the high half");
     expect_halves(pair{1} << 127, std::uint64_t{1} << 63, 0, "shift to the top");
-    expect_halves(pair::of_halves(0x8000000000000001u, 0) >> 64, 0, 0x8000000000000001u, "shift by 64");
+    expect_halves(pair::of_halves(0x8000000000000001u, 0) >> 64, 0, 0x8000000000000001u,
+                  "shift by 64");
     expect_halves(pair{0x123456789ABCDEF0u} << 4, 1, 0x23456789ABCDEF00u, "shift across");
     // 2^127 = 2^63 * (2^64 - 1) + 2^63.
     expect_halves((pair{1} << 127) / pair{all}, 0, std::uint64_t{1} << 63, "top bit / max");
     expect_halves((pair{1} << 127) % pair{all}, 0, std::uint64_t{1} << 63, "top bit % max");
     expect_halves(pair::of_halves(5, 7) / pair::of_halves(2, 0), 0, 2, "by a wide divisor");
-    expect_halves(pair::of_halves(5, 7) % pair::of_halves(2, 0), 1, 7, "by a wide divisor, remainder");
+    expect_halves(pair::of_halves(5, 7) % pair::of_halves(2, 0), 1, 7,
+                  "by a wide divisor, remainder");
     EXPECT_LT(pair::of_halves(1, 0), pair::of_halves(1, 1));
     EXPECT_LT(pair{all}, pair::of_halves(1, 0));
     EXPECT_NE(pair::of_halves(1, 0), pair{0});
@@ -71,8 +73,9 @@ TEST(Uint128Pair, MatchesTheBuiltInType) {
         const pair a = gen.any(), b = gen.any();
         const native na = native_of(a), nb = native_of(b);
         const int n = gen.count();
-        SCOPED_TRACE(::testing::Message() << std::hex << a.high() << ':' << a.low() << ' ' << b.high() << ':'
-                                          << b.low() << std::dec << " count " << n);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << a.high() << ':' << a.low() << ' ' << b.high() << ':' << b.low()
+                     << std::dec << " count " << n);
         ASSERT_EQ(native_of(a | b), na | nb);
         ASSERT_EQ(native_of(a & b), na & nb);
         ASSERT_EQ(native_of(a + b), na + nb);

@@ -3,8 +3,8 @@
 // zeros, infinities, NaNs, exact ties, exponent gaps beyond 64, results near
 // overflow and in the denormal range.  The unit runs with every exception
 // masked here, so its flags say what a faulting operation raised.
-#include "hex.h"
 #include "x87.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ static_assert(std::is_same_v<ext, long double>, "the reference is the x87 unit")
 
 // The exceptions compared: all but the denormal operand flag, which the C
 // library does not report.
-constexpr unsigned compared = x87_invalid | x87_divide_by_zero | x87_overflow | x87_underflow | x87_inexact;
+constexpr unsigned compared =
+    x87_invalid | x87_divide_by_zero | x87_overflow | x87_underflow | x87_inexact;
 
 unsigned raised_by_unit() {
     const int raised = std::fetestexcept(FE_ALL_EXCEPT);
@@ -54,8 +55,11 @@ public:
         switch (rng_() % 16) {
             case 0: return x87_zero(sign != 0);
             case 1: return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 0x7FFF)};
-            case 2: return {sig | (std::uint64_t{1} << 62), static_cast<std::uint16_t>(sign | 0x7FFF)};
-            case 3: return {(sig & ~(std::uint64_t{1} << 62)) | 1, static_cast<std::uint16_t>(sign | 0x7FFF)};
+            case 2:
+                return {sig | (std::uint64_t{1} << 62), static_cast<std::uint16_t>(sign | 0x7FFF)};
+            case 3:
+                return {(sig & ~(std::uint64_t{1} << 62)) | 1,
+                        static_cast<std::uint16_t>(sign | 0x7FFF)};
             case 4: return {(sig >> (1 + rng_() % 63)), sign};  // a denormal
             case 5: return {sig, static_cast<std::uint16_t>(sign | (0x7FFE - rng_() % 4))};
             case 6: return {sig, static_cast<std::uint16_t>(sign | (1 + rng_() % 70))};
@@ -69,7 +73,8 @@ public:
     // that the gaps around 64 and the exact ties come up often.
     x87 near(x87 a) {
         x87 b = any();
-        if ((rng_() & 1) && (b.se & 0x7FFF) != 0x7FFF && (b.se & 0x7FFF) != 0 && (a.se & 0x7FFF) != 0x7FFF)
+        if ((rng_() & 1) && (b.se & 0x7FFF) != 0x7FFF && (b.se & 0x7FFF) != 0 &&
+            (a.se & 0x7FFF) != 0x7FFF)
             b.se = exponent_near(b.se & 0x8000, a.se & 0x7FFF);
         return b;
     }
@@ -141,7 +146,9 @@ TEST_P(Arithmetic, MatchesTheUnitOnRandomAndEdgeOperands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, Arithmetic, testing::ValuesIn(arithmetic),
-                         [](const testing::TestParamInfo<arithmetic_case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<arithmetic_case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Differences whose top bits cancel: significands within a small distance
 // of each other at the same exponent, or 2^63 + x against 2^64 - y one
@@ -190,12 +197,23 @@ TEST(Compare, OrdersAsTheUnitAndRaisesInvalidOnNaN) {
 template <class Narrow>
 std::vector<x87> narrowing_edges() {
     constexpr int precision = std::numeric_limits<Narrow>::digits;
-    constexpr std::uint64_t top = ~std::uint64_t{0} << (64 - precision), half = std::uint64_t{1} << (63 - precision);
+    constexpr std::uint64_t top = ~std::uint64_t{0} << (64 - precision),
+                            half = std::uint64_t{1} << (63 - precision);
     constexpr std::uint64_t least = std::uint64_t{1} << 63;
-    const std::uint64_t sigs[] = {~std::uint64_t{0}, top, top | half, (top | half) - 1, top | half | 1,
-                                  top - half, least, least | 1, least | half, least | half | 1, (least + 2 * half) | half};
+    const std::uint64_t sigs[] = {~std::uint64_t{0},
+                                  top,
+                                  top | half,
+                                  (top | half) - 1,
+                                  top | half | 1,
+                                  top - half,
+                                  least,
+                                  least | 1,
+                                  least | half,
+                                  least | half | 1,
+                                  (least + 2 * half) | half};
     std::vector<x87> edges;
-    for (const int centre : {std::numeric_limits<Narrow>::max_exponent - 1, std::numeric_limits<Narrow>::min_exponent - 1})
+    for (const int centre : {std::numeric_limits<Narrow>::max_exponent - 1,
+                             std::numeric_limits<Narrow>::min_exponent - 1})
         for (int e = centre - 3; e <= centre + 3; ++e)
             for (const std::uint64_t sig : sigs)
                 for (const int sign : {0, 0x8000})
@@ -217,14 +235,20 @@ void expect_narrowing_matches(Soft soft_narrow, const char* name) {
         volatile Narrow unit = static_cast<Narrow>(va);
         const unsigned unit_flags = raised_by_unit();
         const Narrow unit_value = unit;
-        if (std::memcmp(&soft, &unit_value, sizeof soft) == 0 && (flags & compared) == unit_flags) continue;
+        if (std::memcmp(&soft, &unit_value, sizeof soft) == 0 && (flags & compared) == unit_flags)
+            continue;
         ++failures;
-        ADD_FAILURE() << name << ' ' << hex_of(a) << ": flags " << (flags & compared) << " vs " << unit_flags;
+        ADD_FAILURE() << name << ' ' << hex_of(a) << ": flags " << (flags & compared) << " vs "
+                      << unit_flags;
     }
 }
 
-TEST(Narrowing, ToSingleMatchesTheUnit) { expect_narrowing_matches<float>(x87_to_float, "to_float"); }
-TEST(Narrowing, ToDoubleMatchesTheUnit) { expect_narrowing_matches<double>(x87_to_double, "to_double"); }
+TEST(Narrowing, ToSingleMatchesTheUnit) {
+    expect_narrowing_matches<float>(x87_to_float, "to_float");
+}
+TEST(Narrowing, ToDoubleMatchesTheUnit) {
+    expect_narrowing_matches<double>(x87_to_double, "to_double");
+}
 
 // The widening of the single or double of the given bits: bits and flags
 // as the unit's.  The value stays in memory until the unit loads it: on
@@ -249,8 +273,11 @@ TEST(Widening, FromEveryKindOfSingleAndDouble) {
         const std::uint64_t bits = gen.bits();
         // Exponent fields spread over all values, the all-ones and zero
         // fields (NaNs, infinities, denormals) included.
-        const auto single_bits = static_cast<std::uint32_t>((bits >> 32) ^ (k % 4 == 0 ? 0x7F800000u : 0));
-        const std::uint64_t double_bits = k % 4 == 1 ? bits | 0x7FF0000000000000u : k % 4 == 2 ? bits & 0x800FFFFFFFFFFFFFu : bits;
+        const auto single_bits =
+            static_cast<std::uint32_t>((bits >> 32) ^ (k % 4 == 0 ? 0x7F800000u : 0));
+        const std::uint64_t double_bits = k % 4 == 1   ? bits | 0x7FF0000000000000u
+                                          : k % 4 == 2 ? bits & 0x800FFFFFFFFFFFFFu
+                                                       : bits;
         expect_widening_matches<float>(single_bits, x87_from_float);
         expect_widening_matches<double>(double_bits, x87_from_double);
     }
