@@ -179,7 +179,14 @@ def answered(term):
     """Types a count and a precision and waits for the answer and the wait."""
     term.read_until(b" n\r")
     term.type(b"10 0.01\r")
-    term.read_until(b": i=5.420931")
+    term.read_until(b": i=5.420931 ")
+    # The answer's line end may come in a later read of the screen; all of
+    # it is read before the key, so that nothing after it counts as echo.
+    end = time.monotonic() + 10.0
+    while not term.screen.endswith(b"\n"):
+        if time.monotonic() > end:
+            raise AssertionError("the answer line never ended: %r" % term.screen)
+        term.read_quiet(0.05)
     wait_for_key_wait(term)
 
 
