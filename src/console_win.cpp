@@ -1,44 +1,11 @@
 // The console on Windows: its screen cleared through the console's own
-// functions, and one key read from its input events.
+// functions.  Its keys come from the console's input events (key_win.cpp).
 #include "console.h"
 
-#include "failure.h"
 #include "fdio.h"
 #include "handle_win.h"
-#include "key.h"
-#include "signals.h"
-#include "terminal.h"
-
-#include <cerrno>
 
 namespace {
-
-constexpr int key_fd = 0;
-
-void check(int error, const char* what) {
-    if (error != 0) system_failure(what, error);
-}
-
-int key_from_console() {
-    check(catch_ending_signals(), "cannot catch the console's control events during the key wait");
-    check(terminal_raw(), "cannot set the console's modes");
-    const int key = read_key(key_fd);
-    // The key is one press: whatever else is queued (the rest of a paste,
-    // the key's release) is dropped, so that none of it reaches the next
-    // program.
-    terminal_drop_input();
-    const int restored = terminal_restore();
-    release_ending_signals();
-    check(restored, "cannot restore the console's modes");
-    return key < 0 ? 0 : key;
-}
-
-int byte_from_stream() {
-    unsigned char byte;
-    const long got = read_some(key_fd, &byte, 1);
-    if (got < 0) system_failure("cannot read standard input", errno);
-    return got == 1 ? byte : 0;
-}
 
 // The visible window of the screen buffer filled with blanks in the
 // current colours, and the cursor at its top-left corner, as the DOS
@@ -73,9 +40,4 @@ void clrscr() {
     if (screen == INVALID_HANDLE_VALUE) return;
     clear_window(screen);
     CloseHandle(screen);
-}
-
-int getch() {
-    if (is_terminal(key_fd) && terminal_save(key_fd)) return key_from_console();
-    return byte_from_stream();
 }

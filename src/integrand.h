@@ -23,22 +23,22 @@ EXT_LOOP_INLINE ext f(float t) {
     using integrand_detail::K;
     const double x = static_cast<double>(t);  // the powers take the abscissa widened to double
     const ext tt = widen(t);
-    const binary_powers<6> power(x);  // power[n] is power(x, n)
+    const binary_powers<6> powers(x);  // powers[n] is power(x, n)
 
     // P1, accumulated left to right; each double coefficient is widened.
-    ext s = power[6] * widen(4.807);
-    s = s - power[5] * widen(20.74);
-    s = s + power[4] * widen(33.878);
-    s = s - power[3] * widen(25.699);
+    ext s = powers[6] * widen(4.807);
+    s = s - powers[5] * widen(20.74);
+    s = s + powers[4] * widen(33.878);
+    s = s - powers[3] * widen(25.699);
     s = s + (tt * widen(8.745)) * tt;
     s = s - tt * widen(0.987);
     s = s + widen(0.0005391);
 
     // P2 in the same manner; the coefficients of the two are never merged.
-    ext r = power[6] * widen(2.26);
-    r = r + power[5] * widen(1.11);
-    r = r - power[4] * widen(24.328);
-    r = r + power[3] * widen(40.791);
+    ext r = powers[6] * widen(2.26);
+    r = r + powers[5] * widen(1.11);
+    r = r - powers[4] * widen(24.328);
+    r = r + powers[3] * widen(40.791);
     r = r - (tt * widen(24.314)) * tt;
     r = r + tt * widen(4.535);
     r = r - widen(0.007607);

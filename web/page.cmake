@@ -32,11 +32,11 @@ set_property(DIRECTORY PROPERTY LINK_OPTIONS "")
 # double is binary128.
 set(PAGE_SOURCES ${CORE_SOURCES})
 list(REMOVE_ITEM PAGE_SOURCES
-  src/console.cpp src/fdio.cpp src/terminal.cpp src/signals.cpp src/fpenv.cpp src/charset.cpp
+  src/console.cpp src/key_wait.cpp src/fdio.cpp src/terminal.cpp src/signals.cpp src/fpenv.cpp src/charset.cpp
   src/key.cpp src/terminfo.cpp)
 list(APPEND PAGE_SOURCES
   src/console_web.cpp src/fdio_web.cpp src/terminal_web.cpp src/signals_web.cpp src/fpenv_web.cpp
-  src/charset_web.cpp src/page.cpp)
+  src/charset_cp866.cpp src/page.cpp)
 add_library(core STATIC ${PAGE_SOURCES})
 target_include_directories(core PUBLIC src)
 target_compile_definitions(core PUBLIC SEVEN_THREE_SOFT_EXT)
