@@ -2,7 +2,7 @@
 // precision 0, fifteen passes of 1 to 16384 subintervals, 32767 rectangles.
 // Built once for each extended type, so that the two can be set side by
 // side.
-#include "rectangle_rule.h"
+#include "program/rectangle_rule.h"
 
 #include <benchmark/benchmark.h>
 

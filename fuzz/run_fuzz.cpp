@@ -4,10 +4,10 @@
 // one answer line and the key's status, or with nothing on standard output
 // and one of the fault reports with status 3.  A run that does not end is
 // caught by libFuzzer's -timeout.
-#include "charset.h"
-#include "fpenv.h"
-#include "instream.h"
-#include "outstream.h"
+#include "io/instream.h"
+#include "io/outstream.h"
+#include "platform/fpenv.h"
+#include "text/charset.h"
 
 #include <cfenv>
 #include <csetjmp>

@@ -3,8 +3,8 @@
 // value rounded to the nearest extended and from there to single with the
 // scanner's range rules, and the scanner must store exactly that single, or
 // end with the overflow report exactly when the reference overflows.
-#include "fpenv.h"
-#include "scan.h"
+#include "platform/fpenv.h"
+#include "scan/scan.h"
 #include "text_input.h"
 
 #include <gmp.h>

@@ -1,7 +1,7 @@
 // Code page 866 both ways: every byte's character gives the byte back, so
 // the console's characters and the key codes come from one table.
-#include "cp866.h"
-#include "charset.h"
+#include "text/cp866.h"
+#include "text/charset.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // (make_decimal_cases.py): halfway points, the denormals, the edges of both
 // ranges, double rounding, long texts and random numbers; and the big
 // integers beneath the conversion.
-#include "decimal.h"
-#include "bignum.h"
+#include "scan/decimal.h"
 #include "fixture.h"
 #include "hex.h"
-#include "scan.h"
+#include "scan/bignum.h"
+#include "scan/scan.h"
 #include "text_input.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // run with start count argv[1] makes: n, 2n, 4n, ... up to 16384
 // subintervals.  Built once for each extended type; the outputs must agree.
 #include "hex.h"
-#include "rectangle_rule.h"
+#include "program/rectangle_rule.h"
 
 #include <bit>
 #include <cstdint>

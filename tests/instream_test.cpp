@@ -1,7 +1,7 @@
 // The input stream byte by byte: carriage returns dropped wherever they
 // stand, a Ctrl-Z ending the input for good, a character given back read
 // again, and one read() of at most 512 bytes per refill, none after the end.
-#include "instream.h"
+#include "io/instream.h"
 #include "text_input.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The integrand against values computed independently in exact rational
 // arithmetic, bit for bit.
-#include "integrand.h"
+#include "program/integrand.h"
 #include "fixture.h"
 #include "hex.h"
-#include "power.h"
+#include "program/power.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The "%d" and "%f" scanners on whole texts: what they store, whether they
 // store at all, and what they leave unread.
-#include "scan.h"
+#include "scan/scan.h"
 #include "text_input.h"
 
 #include <gtest/gtest.h>

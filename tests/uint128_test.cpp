@@ -2,7 +2,7 @@
 // integers on 32-bit targets: against the built-in type where there is one,
 // on random operands weighted toward the halves' edges, and on a few
 // operands with known results everywhere.
-#include "uint128.h"
+#include "extended/uint128.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // zeros, infinities, NaNs, exact ties, exponent gaps beyond 64, results near
 // overflow and in the denormal range.  The unit runs with every exception
 // masked here, so its flags say what a faulting operation raised.
-#include "x87.h"
+#include "extended/softext_ops.h"
 #include "hex.h"
 
 #include <gtest/gtest.h>

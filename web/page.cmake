@@ -11,39 +11,23 @@ if(NOT EXISTS ${XTERM_DIR}/lib/xterm.js OR NOT EXISTS ${XTERM_DIR}/css/xterm.css
     "${CMAKE_SOURCE_DIR}/node_modules: run `npm ci` in ${CMAKE_SOURCE_DIR} first.")
 endif()
 
-# The page's options, in place of the native build's: the same warnings and
-# exact arithmetic; none of the native hardening, which WebAssembly has no
+# The page's options, beside the warnings and the exact arithmetic that
+# every build has: none of the native hardening, which WebAssembly has no
 # use for; -ftrapping-math left out, which emscripten 3.1.6 warns on (the
 # software type's faults are calls, which no optimiser drops).  The build
 # includes the std::bit_cast that emscripten's library lacks.
 set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
-set(page_options -Wall -Wextra -Wpedantic -Wconversion -ffp-contract=off -fno-fast-math
-    "SHELL:-include ${CMAKE_SOURCE_DIR}/web/bit_cast.h")
-if(SEVEN_THREE_WERROR)
-  list(APPEND page_options -Werror)
-endif()
-set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${page_options})
-set_property(DIRECTORY PROPERTY LINK_OPTIONS "")
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/bit_cast.h")
 
-# The core library with the page's twins: the console, the descriptors,
-# the terminal and signals, the floating-point environment and the
-# character set.  The key decoder and the terminfo reader serve only the
-# Linux console.  The extended type is the software one: WebAssembly's long
-# double is binary128.
-set(PAGE_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM PAGE_SOURCES
-  src/console.cpp src/key_wait.cpp src/fdio.cpp src/terminal.cpp src/signals.cpp src/fpenv.cpp src/charset.cpp
-  src/key.cpp src/terminfo.cpp)
-list(APPEND PAGE_SOURCES
-  src/console_web.cpp src/fdio_web.cpp src/terminal_web.cpp src/signals_web.cpp src/fpenv_web.cpp
-  src/charset_cp866.cpp src/page.cpp)
-add_library(core STATIC ${PAGE_SOURCES})
+# The core library with the page's twins (src/platform/web).  The extended
+# type is the software one: WebAssembly's long double is binary128.
+add_library(core STATIC ${CORE_SOURCES})
 target_include_directories(core PUBLIC src)
 target_compile_definitions(core PUBLIC SEVEN_THREE_SOFT_EXT)
 
 # The program: its main under another name, called by the page's main.
-add_executable(7-3 src/7-3.cpp src/startup.cpp src/main_web.cpp)
-set_source_files_properties(src/7-3.cpp PROPERTIES COMPILE_DEFINITIONS main=seven_three_main)
+add_executable(7-3 src/program/7-3.cpp src/program/startup.cpp src/program/main_web.cpp)
+set_source_files_properties(src/program/7-3.cpp PROPERTIES COMPILE_DEFINITIONS main=seven_three_main)
 target_link_libraries(7-3 PRIVATE core)
 # ASYNCIFY lets the key wait await the page; the runtime ends with the
 # program so that the page hears its status; the WebAssembly is inside the

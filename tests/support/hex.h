@@ -2,7 +2,7 @@
 // twenty hexadecimal digits, sign and exponent first.
 #pragma once
 
-#include "ext.h"
+#include "extended/ext.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // An input stream over a fixed text, for the scanner tests.
 #pragma once
 
-#include "instream.h"
+#include "io/instream.h"
 
 #include <string_view>
 

@@ -1,0 +1,105 @@
+// The extended type: the x87 80-bit format with a 64-bit significand.
+//
+// Every expression of the program is evaluated in this type and rounded to
+// single or double only where a value is stored into a variable of that
+// width or passed as an argument of that width.  The conversions widen,
+// to_single and to_double are the only places where a width changes, so
+// that each rounding can be seen.
+//
+// On x86-64 and i386, where long double is the x87 format, the unit itself
+// does the arithmetic;
+// elsewhere, or when the build asks for it with SEVEN_THREE_SOFT_EXT, the
+// software type of the same format does.
+#pragma once
+
+#include "extended/softext_ops.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
+#if !defined(SEVEN_THREE_SOFT_EXT) &&                                      \
+    !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && \
+      LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381)
+#define SEVEN_THREE_SOFT_EXT 1
+#endif
+
+#ifdef SEVEN_THREE_SOFT_EXT
+
+#include "extended/softext.h"
+using ext = softext;
+
+#else
+
+using ext = long double;
+
+// What is inlined into the refinement loop whatever its size: the unit's
+// operations are single instructions, so a function of them costs little
+// more than the call it saves.
+#define EXT_LOOP_INLINE [[gnu::always_inline]] inline
+
+// Widenings: exact, a float, double or 16-bit integer always fits.
+inline ext widen(float x) { return static_cast<ext>(x); }
+inline ext widen(double x) { return static_cast<ext>(x); }
+inline ext widen(std::int16_t x) { return static_cast<ext>(x); }
+
+// Narrowings: one rounding to nearest, straight from extended.  The
+// i386 ABI returns and may keep a float or double in an x87 register at the
+// full width; there the store into memory of its width is the rounding, so
+// the store is made to happen.
+#if defined(__i386__)
+inline float to_single(ext x) {
+    volatile float stored = static_cast<float>(x);
+    return stored;
+}
+inline double to_double(ext x) {
+    volatile double stored = static_cast<double>(x);
+    return stored;
+}
+#else
+inline float to_single(ext x) { return static_cast<float>(x); }
+inline double to_double(ext x) { return static_cast<double>(x); }
+#endif
+
+// a > b by the unit's FCOMI, which raises invalid for a NaN operand of
+// either kind.  Written out so that no optimiser, whatever it can prove of
+// the operands, folds the comparison or picks a quiet one that lets a NaN
+// pass without the fault.
+inline bool signalling_greater(ext a, ext b) {
+    bool above;
+    asm volatile("fcomi %%st(1), %%st" : "=@cca"(above) : "t"(a), "u"(b));
+    return above;
+}
+
+// x as computed: the operations that produced it happen here even when
+// their value goes unused or could be known in advance, so that a fault
+// they raise is raised where the program says.
+inline ext kept(ext x) {
+    asm volatile("" : "+t"(x));
+    return x;
+}
+
+// The value's fields: the ten bytes of the format, padding left out, in
+// the unit's byte order, little-endian: the significand, then the sign and
+// exponent.  (The software type keeps the fields as integers, in no byte
+// order.)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the x87 unit's memory format is little-endian");
+inline x87 to_x87(ext x) {
+    unsigned char bytes[sizeof x];
+    std::memcpy(bytes, &x, sizeof x);
+    x87 r;
+    std::memcpy(&r.sig, bytes, 8);
+    std::memcpy(&r.se, bytes + 8, 2);
+    return r;
+}
+inline ext from_x87(x87 v) {
+    unsigned char bytes[sizeof(ext)] = {};
+    std::memcpy(bytes, &v.sig, 8);
+    std::memcpy(bytes + 8, &v.se, 2);
+    ext r;
+    std::memcpy(&r, bytes, sizeof r);
+    return r;
+}
+
+#endif

@@ -1,0 +1,91 @@
+// Rounding to the extended format: the one place where every operation and
+// the decimal conversion round, at the 128-bit working width.
+//
+// x87_round(negative, exponent, r, flags), r > 0: the nearest extended to
+// r * 2^(exponent - x87_bias - 127), rounded to nearest even at 64 bits as
+// the unit does under the program's control word.  A result below the
+// normal range is denormalized first and rounded once.  Raises inexact
+// when bits are lost; underflow when they are lost from a value below the
+// normal range (judged before rounding); overflow and inexact when the
+// rounded value is beyond the largest finite one, and the result is then
+// the infinity of the sign.
+#pragma once
+
+#include "extended/softext_format.h"
+#include "extended/uint128.h"
+
+#include <bit>
+#include <cstdint>
+
+inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags);
+
+namespace x87_detail {
+
+// r >> count, with every bit shifted out ORed into the lowest bit.
+inline uint128 shift_right_jam(uint128 r, std::int32_t count) {
+    if (count <= 0) return r;
+    if (count >= 128) return r != 0 ? 1 : 0;
+    const uint128 lost = r & ((uint128{1} << count) - 1);
+    return (r >> count) | (lost != 0 ? 1 : 0);
+}
+
+inline int leading_zeros(uint128 r) {
+    const auto high = static_cast<std::uint64_t>(r >> 64);
+    return high != 0 ? std::countl_zero(high)
+                     : 64 + std::countl_zero(static_cast<std::uint64_t>(r));
+}
+
+// sig + rest / 2^64 rounded to nearest even in place, inexact raised when
+// rest is not 0; true when the rounding carried out of the 64 bits.
+[[gnu::always_inline]] inline bool round_nearest(std::uint64_t& sig, std::uint64_t rest,
+                                                 unsigned& flags) {
+    if (rest != 0) flags |= x87_inexact;
+    if (rest > integer_bit || (rest == integer_bit && (sig & 1) != 0)) return ++sig == 0;
+    return false;
+}
+
+// x87_round: normalized, denormalized below the normal range, rounded,
+// and checked for overflow.
+inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
+    const int shift = leading_zeros(r);
+    r <<= shift;
+    exponent -= shift;
+    if (exponent <= 0) {  // below the normal range: denormalized first
+        r = shift_right_jam(r, 1 - exponent);
+        exponent = 0;
+    }
+    auto sig = static_cast<std::uint64_t>(r >> 64);
+    const auto rest = static_cast<std::uint64_t>(r);
+    if (exponent == 0 && rest != 0) flags |= x87_underflow;
+    if (round_nearest(sig, rest, flags)) {
+        sig = integer_bit;
+        ++exponent;
+    }
+    if (exponent == 0 && (sig & integer_bit) != 0) exponent = 1;  // rounded up to the least normal
+    if (exponent >= max_exponent) {
+        flags |= x87_overflow | x87_inexact;
+        return infinity(negative);
+    }
+    return {sig, sign_exponent(negative, exponent)};
+}
+
+// round_pack for a value whose 64-bit significand sig has its leading bit
+// set, with rest the bits below it (the lowest one sticky) and e its
+// biased exponent: when neither the denormals nor an overflow can come
+// into it, by the shortest way.
+[[gnu::always_inline]] inline x87 round_pair(bool negative, std::int32_t e, std::uint64_t sig,
+                                             std::uint64_t rest, unsigned& flags) {
+    if (e < 1 || e >= max_exponent - 1) [[unlikely]]
+        return round_pack(negative, e, (uint128{sig} << 64) | rest, flags);
+    if (round_nearest(sig, rest, flags)) {
+        sig = integer_bit;
+        ++e;
+    }
+    return {sig, sign_exponent(negative, e)};
+}
+
+}  // namespace x87_detail
+
+inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
+    return x87_detail::round_pack(negative, exponent, r, flags);
+}

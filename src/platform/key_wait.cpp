@@ -1,0 +1,49 @@
+// The key wait, the same on every console: the console's modes for one
+// key, every ending signal or event caught meanwhile, and the next byte
+// instead when standard input is not a console.  The platform's key
+// decoder (key.h) and its terminal and signal units do the rest.
+#include "platform/key_wait.h"
+
+#include "platform/fdio.h"
+#include "platform/key.h"
+#include "platform/run_end.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+#include <cerrno>
+
+namespace {
+
+constexpr int key_fd = 0;
+
+void check(int error, const char* what) {
+    if (error != 0) system_failure(what, error);
+}
+
+int key_from_terminal() {
+    check(catch_ending_signals(), "cannot catch signals during the key wait");
+    check(terminal_raw(), "cannot set the terminal's modes");
+    const int key = read_key(key_fd);
+    // The key is one press: whatever else is queued (the rest of a paste,
+    // a key's release) is dropped, so that none of it reaches the next
+    // program.
+    terminal_drop_input();
+    const int restored = terminal_restore();
+    release_ending_signals();
+    check(restored, "cannot restore the terminal's modes");
+    return key < 0 ? 0 : key;
+}
+
+int byte_from_stream() {
+    unsigned char byte;
+    const long got = read_some(key_fd, &byte, 1);
+    if (got < 0) system_failure("cannot read standard input", errno);
+    return got == 1 ? byte : 0;
+}
+
+}  // namespace
+
+int getch() {
+    if (is_terminal(key_fd) && terminal_save(key_fd)) return key_from_terminal();
+    return byte_from_stream();
+}

@@ -1,0 +1,19 @@
+# Linux: the terminal through termios and terminfo, signals, descriptors,
+# the x87 unit's traps as SIGFPE (glibc's signal frame), and the locale's
+# character set.  The key wait is the terminal-like consoles' shared one.
+set(PLATFORM_SOURCES
+  src/platform/linux/console.cpp
+  src/platform/linux/fdio.cpp
+  src/platform/linux/fpenv.cpp
+  src/platform/linux/key.cpp
+  src/platform/linux/signals.cpp
+  src/platform/linux/terminal.cpp
+  src/platform/linux/terminfo.cpp
+  src/platform/key_wait.cpp
+  src/text/charset_locale.cpp
+)
+# A read-only relocation table bound at start; the program position
+# independent, and static where it can be (-static-pie).
+set(PLATFORM_LINK_OPTIONS -Wl,-z,relro,-z,now)
+set(PLATFORM_PROGRAM_LINK_OPTIONS -pie)
+set(PLATFORM_STATIC_PROGRAM_LINK_OPTIONS -static-pie)

@@ -1,0 +1,43 @@
+// The end of a run that cannot go on, the same on every platform: the
+// texts of the fault report, the two reports, and the end of the process.
+#include "platform/run_end.h"
+
+#include "platform/fdio.h"
+#include "platform/terminal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// In the order of the x87 status-word bits.
+constexpr const char* texts[] = {
+    "Domain",      "Denormal", "Divide by 0", "Overflow", "Underflow", "Partial loss of precision",
+    "Stack fault",
+};
+
+void write_text(const char* text) { write_all(2, text, std::strlen(text)); }
+
+}  // namespace
+
+const char* fp_exception_text(fp_exception e) { return texts[e]; }
+
+void fp_fault(fp_exception e) {
+    terminal_restore();
+    write_text("Floating point error: ");
+    write_text(fp_exception_text(e));
+    write_text(".\r\n");
+    write_text("Abnormal program termination\r\n");
+    fp_exit(3);
+}
+
+void system_failure(const char* what, int error) {
+    terminal_restore();
+    const std::string line = std::string("7-3: ") + what + ": " + std::strerror(error) + "\r\n";
+    write_all(2, line.data(), line.size());
+    fp_exit(3);
+}
+
+// _Exit ends the process at once: no exit handler, no flush.
+__attribute__((weak)) void fp_exit(int status) { std::_Exit(status); }

@@ -1,0 +1,37 @@
+// The end of a run that cannot go on: the floating-point fault report, the
+// report of a system failure, and the end of the process that both share.
+// The environment (fpenv.h), the software extended type and the platform
+// units all end a run here, and nowhere else.
+#pragma once
+
+// The exceptions in the order of the x87 status-word bits.
+enum fp_exception : int {
+    fp_invalid = 0,
+    fp_denormal = 1,
+    fp_divide_by_zero = 2,
+    fp_overflow = 3,
+    fp_underflow = 4,
+    fp_inexact = 5,
+    fp_stack = 6,
+};
+
+// The fault report: "Floating point error: <text>." and "Abnormal program
+// termination" on standard error, each ended by CR LF, then exit status 3.
+// Nothing buffered is flushed and no exit handler runs; the terminal's
+// settings are put back first.  Async-signal-safe.
+[[noreturn]] void fp_fault(fp_exception e);
+
+// The text of the report for e: "Domain", "Divide by 0", ...
+const char* fp_exception_text(fp_exception e);
+
+// The end of a run that the system has failed: a standard stream that
+// cannot be read or written, a terminal or signal setting refused.  Puts
+// the terminal back, writes "7-3: <what>: <the system's reason>" as one
+// line on standard error and ends the process with status 3, the status of
+// every abnormal end, without flushing anything.
+[[noreturn]] void system_failure(const char* what, int error);
+
+// Ends the process with status, unflushed, as the reports' last step.  A
+// harness that runs the program's main in-process (the fuzzer) supplies its
+// own; this one is a weak definition.
+[[noreturn]] void fp_exit(int status);

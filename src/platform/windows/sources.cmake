@@ -1,0 +1,19 @@
+# Windows: the console and its key events, the console's modes and control
+# events, the descriptors' handles and the vectored exception handler; the
+# texts always go out in code page 866 there, and terminfo has no part.
+set(PLATFORM_SOURCES
+  src/platform/windows/console.cpp
+  src/platform/windows/fdio.cpp
+  src/platform/windows/fpenv.cpp
+  src/platform/windows/key.cpp
+  src/platform/windows/signals.cpp
+  src/platform/windows/terminal.cpp
+  src/platform/key_wait.cpp
+  src/text/charset_cp866.cpp
+)
+# Every program is linked statically, one file to copy; the stack
+# protector's and the checked functions' library, libssp, comes in with the
+# flag at link time.
+set(PLATFORM_LINK_OPTIONS -static -fstack-protector-strong)
+set(PLATFORM_PROGRAM_LINK_OPTIONS "")
+set(PLATFORM_STATIC_PROGRAM_LINK_OPTIONS "")

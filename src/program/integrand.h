@@ -1,0 +1,48 @@
+// The integrand of the program 7-3.
+//
+// Defined here, inline, so that the refinement loop has it in reach: with
+// the x87 unit the integrand is some sixty instructions, and laid out in the
+// loop it saves the call and its argument's trip through memory.
+#pragma once
+
+#include "extended/ext.h"
+#include "program/power.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace integrand_detail {
+// The scale factor, given by its bit pattern so that no decimal reading
+// can move it.
+inline constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
+}  // namespace integrand_detail
+
+// f(t) = K * (P1(t) - P2(t))^2 for two fixed sixth-degree polynomials,
+// evaluated at extended precision and handed back without rounding.  Pure.
+EXT_LOOP_INLINE ext f(float t) {
+    using integrand_detail::K;
+    const double x = static_cast<double>(t);  // the powers take the abscissa widened to double
+    const ext tt = widen(t);
+    const binary_powers<6> powers(x);  // powers[n] is power(x, n)
+
+    // P1, accumulated left to right; each double coefficient is widened.
+    ext s = powers[6] * widen(4.807);
+    s = s - powers[5] * widen(20.74);
+    s = s + powers[4] * widen(33.878);
+    s = s - powers[3] * widen(25.699);
+    s = s + (tt * widen(8.745)) * tt;
+    s = s - tt * widen(0.987);
+    s = s + widen(0.0005391);
+
+    // P2 in the same manner; the coefficients of the two are never merged.
+    ext r = powers[6] * widen(2.26);
+    r = r + powers[5] * widen(1.11);
+    r = r - powers[4] * widen(24.328);
+    r = r + powers[3] * widen(40.791);
+    r = r - (tt * widen(24.314)) * tt;
+    r = r + tt * widen(4.535);
+    r = r - widen(0.007607);
+
+    const ext d = s - r;
+    return (d * widen(K)) * d;
+}

@@ -1,0 +1,35 @@
+// The right-rectangle rule of the program 7-3: the upper limit, and the
+// three statements of a pass, each rounded where the program stores its
+// result in a single-precision variable.  They are always inlined, so that
+// the loop costs what it would with the statements written out in it.
+#pragma once
+
+#include "extended/ext.h"
+#include "program/integrand.h"
+
+#include <bit>
+#include <cstdint>
+
+// The upper limit of integration, the double nearest 1.346, given by its
+// bit pattern so that no decimal reading can move it.
+inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
+
+// The width of each of the n subintervals from t0 to b: (b - t0) / n at
+// extended precision, stored as single.  A count of 0 divides by zero, and
+// the division is kept even where its result goes unused.
+[[gnu::always_inline]] inline float step(float t0, std::int16_t n) {
+    return to_single(kept((widen(b) - widen(t0)) / widen(n)));
+}
+
+// The right end of subinterval j (from 0) of a pass with step h from t0:
+// (j + 1) * h + t0, the count j + 1 taken as a 16-bit integer, stored as
+// single.
+[[gnu::always_inline]] inline float abscissa(std::int16_t j, float h, float t0) {
+    return to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
+}
+
+// The running sum i1 with the rectangle at abscissa t of width h added:
+// f(t) * h + i1, the integrand unrounded, stored as single.
+[[gnu::always_inline]] inline float add_rectangle(float t, float h, float i1) {
+    return to_single(f(t) * widen(h) + widen(i1));
+}
