@@ -1,4 +1,4 @@
-// The page's two functions for the program (declared in src/page.cpp).
+// The page's two functions for the program (declared in src/platform/web/page.h).
 // Each hands the work to the page (web/page.js), which the program's
 // Module carries as Module.page: { write(bytes), nextKey(), putBack(text) }.
 mergeInto(LibraryManager.library, {
