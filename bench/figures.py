@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """The program's speed at both ends, as ratios against programs measured in
 the same run: instructions per rectangle against the hand-written loop (the
-floor) and the plain float/double port; instructions per digit and per blank
-of the scanner; the instructions of a run that faults at once against
-/bin/true, and of a short run against the plain port; and the whole-process
-time of a short run against the plain port.  Instruction counts come from
-callgrind and repeat exactly; the times are medians and vary.
+floor), the plain float/double port with pow and the same port with
+products; the software type against the x87 unit, in instructions and in
+time, and its WebAssembly build under node against it natively;
+instructions per digit and per blank of the scanner; the instructions of a
+run that faults at once against /bin/true, in the C locale and in a user's
+environment; and a short run against the two ports, in instructions and in
+whole-process time.  Instruction counts come from callgrind and repeat
+exactly; the times are medians or bests and vary.
 
 usage: bench/figures.py BUILD_DIR [--check]
 
-With --check, fails when a figure is past its limit."""
+With --check, fails when a figure is past its limit, or differs from what
+the README's table states for it by more than the figure's noise, so that a
+stale figure fails.  The WebAssembly figure needs emscripten's em++ and
+node; without them it is skipped with a message."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -24,23 +31,50 @@ SHORT = b"1000\n0.1\n"     # two passes
 DIGITS = 1_000_000
 BLANKS = 1_000_000
 
-# (figure, limit, what it is)
-LIMITS = [
-    ("rectangle / hand loop", 1.03, "the loop stays at the floor of its operations"),
-    ("fault run / true", 2.5, "the program starts like a C program"),
-    ("short run / plain port (instructions)", 1.0, "a short run costs less than the plain port's"),
-    ("digit", 25, "instructions per digit of a long precision"),
-    ("blank", 12, "instructions per blank between the numbers"),
-]
+C_LOCALE = {"LC_ALL": "C"}
+# A user at a terminal: the settings a login shell leaves.
+USER = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
+
+# figure: (the README table's row, limit or None, noise).  The noise is the
+# relative difference allowed between a measurement and the README's
+# statement of it: instruction counts repeat, the times vary from run to
+# run and from machine to machine.
+COUNT, TIME = 0.03, 0.35
+FIGURES = {
+    "rectangle / hand loop": ("instructions per rectangle, against the hand-written loop", 1.03, COUNT),
+    "rectangle / plain port": ("instructions per rectangle, against the plain port (`pow`)", None, COUNT),
+    "rectangle / product port": ("instructions per rectangle, against the product port", None, COUNT),
+    "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", None, COUNT),
+    "software type / x87 unit (time)": ("time per rectangle, software type against the x87 unit", None, TIME),
+    "WebAssembly / software type (time)": ("time per rectangle, WebAssembly under node against the native software type", 3.0, TIME),
+    "digit": ("instructions per digit of a long precision", 25, COUNT),
+    "blank": ("instructions per blank between the two numbers", 12, COUNT),
+    "fault run / true (C locale)": ("a run that faults at once, against `/bin/true`, in `env -i LC_ALL=C`", 2.5, COUNT),
+    "fault run / true (user)": ("a run that faults at once, against `/bin/true`, in a user's environment", 2.5, COUNT),
+    "short run / plain port (instructions)": ("a short run (`1000`, `0.1`), against the plain port, in instructions", 1.0, COUNT),
+    "short run / product port (instructions)": ("the same short run against the product port, in instructions", None, COUNT),
+    "short run / plain port (time)": ("the same short run, whole process time, against the plain port", None, TIME),
+    "short run / product port (time)": ("the same short run, whole process time, against the product port", None, TIME),
+}
 
 
-def instructions(command, stdin_bytes):
+def readme_figures(path):
+    """The README table's rows: its text of a row, and the value it states."""
+    stated = {}
+    for line in open(path, encoding="utf-8"):
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) == 3 and re.fullmatch(r"[0-9.]+", cells[1]):
+            stated[cells[0]] = float(cells[1])
+    return stated
+
+
+def instructions(command, stdin_bytes, env=None):
+    environment = dict(C_LOCALE if env is None else env, PATH=os.environ.get("PATH", ""))
     with tempfile.TemporaryFile() as f:
         f.write(stdin_bytes)
         f.seek(0)
         p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + command,
-                           stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                           env={"LC_ALL": "C", "PATH": os.environ.get("PATH", "")})
+                           stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=environment)
     for line in p.stderr.decode().splitlines():
         if "Collected :" in line:
             return int(line.split(":")[-1])
@@ -68,6 +102,31 @@ def median_time(command, stdin_bytes, runs=201):
     return sorted(times)[runs // 2]
 
 
+def deep_run(command, repetitions=0):
+    """The deep run's sum by its bits, and its best time per rectangle in ns."""
+    out = subprocess.run(command + [str(repetitions)], capture_output=True, check=True).stdout.split()
+    return out[0].decode(), float(out[1]) if repetitions else None
+
+
+def webassembly_deep_run(build):
+    """bench/deep_run.cpp built by em++ for node, or None where either is missing."""
+    emxx, node = shutil.which("em++"), shutil.which("node")
+    if not emxx or not node:
+        print("skipped: the WebAssembly deep run needs em++ (emscripten) and node")
+        return None
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = os.path.join(build, "deep_run_wasm.js")
+    env = dict(os.environ)
+    if os.path.isdir("/usr/share/nodejs/acorn"):  # as web/page.cmake says why
+        env["NODE_PATH"] = "/usr/share/nodejs"
+    subprocess.run([emxx, "-O2", "-std=c++20", "-DSEVEN_THREE_SOFT_EXT", "-I" + os.path.join(source, "src"),
+                    "-include", os.path.join(source, "web", "bit_cast.h"), "-ffp-contract=off", "-fno-fast-math",
+                    os.path.join(source, "bench", "deep_run.cpp"), os.path.join(source, "src", "extended", "softext.cpp"),
+                    os.path.join(source, "bench", "deep_run_fault_web.cpp"),
+                    "-sENVIRONMENT=node", "-sSINGLE_FILE=1", "-o", out], check=True, env=env)
+    return [node, out]
+
+
 def main():
     build = sys.argv[1]
     check = "--check" in sys.argv[2:]
@@ -75,9 +134,18 @@ def main():
     soft = [os.path.join(build, "7-3-soft")]
     hand = [os.path.join(build, "hand_loop")]
     plain = [os.path.join(build, "plain_port")]
+    products = [os.path.join(build, "plain_products")]
+    x87_run = [os.path.join(build, "deep_run")]
+    soft_run = [os.path.join(build, "deep_run_soft")]
     true = [shutil.which("true")]
 
-    if answer(hand, DEEP) != answer(program, DEEP):
+    # The floor computes the program's sum to the bit: its bits against the
+    # program's own functions' with each type, and its printed answer.
+    hand_bits = answer(hand, DEEP).decode()
+    for run in (x87_run, soft_run):
+        if deep_run(run)[0] != hand_bits:
+            sys.exit("the hand-written loop's sum %s is not %s's" % (hand_bits, run[0]))
+    if answer(program, DEEP).decode() != "%f" % float.fromhex(hand_bits):
         sys.exit("the hand-written loop does not give the program's answer")
 
     figures = {}
@@ -85,24 +153,55 @@ def main():
     figures["rectangle"] = rect
     figures["rectangle / hand loop"] = rect / per_rectangle(hand)
     figures["rectangle / plain port"] = rect / per_rectangle(plain)
-    if os.path.exists(soft[0]):
-        figures["rectangle, software type / x87 unit"] = per_rectangle(soft) / rect
+    figures["rectangle / product port"] = rect / per_rectangle(products)
+    figures["software type / x87 unit (instructions)"] = per_rectangle(soft) / rect
+    soft_time = deep_run(soft_run, 101)[1]
+    figures["software type / x87 unit (time)"] = soft_time / deep_run(x87_run, 101)[1]
+    wasm = webassembly_deep_run(build)
+    if wasm:
+        bits, wasm_time = deep_run(wasm, 101)
+        if bits != hand_bits:
+            sys.exit("the WebAssembly deep run's sum %s is not the program's %s" % (bits, hand_bits))
+        figures["WebAssembly / software type (time)"] = wasm_time / soft_time
     base = instructions(program, b"10\n1e99999\n")
     figures["digit"] = (instructions(program, b"10\n1" + b"0" * DIGITS + b"\n") - base) / DIGITS
     base = instructions(program, b"10\n1e10\n")
     figures["blank"] = (instructions(program, b"10\n" + b" " * BLANKS + b"1e10\n") - base) / BLANKS
-    figures["fault run / true"] = instructions(program, FAULT) / instructions(true, b"")
+    figures["fault run / true (C locale)"] = instructions(program, FAULT) / instructions(true, b"")
+    with tempfile.TemporaryDirectory() as home:
+        user = dict(USER, HOME=home)
+        figures["fault run / true (user)"] = instructions(program, FAULT, user) / instructions(true, b"", user)
     figures["short run / plain port (instructions)"] = instructions(program, SHORT) / instructions(plain, SHORT)
-    figures["short run / plain port (time)"] = median_time(program, SHORT) / median_time(plain, SHORT)
+    figures["short run / product port (instructions)"] = instructions(program, SHORT) / instructions(products, SHORT)
+    short_time = median_time(program, SHORT)
+    figures["short run / plain port (time)"] = short_time / median_time(plain, SHORT)
+    figures["short run / product port (time)"] = short_time / median_time(products, SHORT)
 
-    failed = False
+    readme = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "README.md")
+    stated = readme_figures(readme)
+    failed = []
     for name, value in figures.items():
-        limit = next((l for n, l, _ in LIMITS if n == name), None)
-        over = limit is not None and value > limit
-        failed |= over
-        print("%-40s %8.2f%s" % (name, value, "" if limit is None else "   (limit %g%s)" % (limit, ", OVER" if over else "")))
+        row, limit, noise = FIGURES.get(name, (None, None, None))
+        notes = []
+        if limit is not None:
+            notes.append("limit %g" % limit)
+            if value > limit:
+                failed.append("%s: %.3g is past its limit %g" % (name, value, limit))
+                notes.append("OVER")
+        if row is not None:
+            if row not in stated:
+                failed.append("%s: the README's table has no row \"%s\"" % (name, row))
+            else:
+                notes.append("README %g" % stated[row])
+                # The README rounds to two or three figures: half its last
+                # digit is allowed besides the noise.
+                decimals = len(("%g" % stated[row]).partition(".")[2])
+                if abs(value - stated[row]) > noise * stated[row] + 0.5 * 10 ** -decimals:
+                    failed.append("%s: measured %.3g, the README states %g" % (name, value, stated[row]))
+                    notes.append("STALE")
+        print("%-42s %8.2f%s" % (name, value, "   (%s)" % ", ".join(notes) if notes else ""))
     if check and failed:
-        sys.exit("a figure is past its limit")
+        sys.exit("\n".join(failed))
 
 
 if __name__ == "__main__":

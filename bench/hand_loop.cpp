@@ -55,5 +55,5 @@ int main() {
         if (n > 16383) break;
         n = static_cast<short>(n * 2);
     }
-    std::printf("%f\n", static_cast<double>(i1));
+    std::printf("%a\n", static_cast<double>(i1));  // the sum by its bits
 }

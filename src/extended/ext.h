@@ -27,11 +27,27 @@
 #ifdef SEVEN_THREE_SOFT_EXT
 
 #include "extended/softext.h"
+#include "extended/softext_fast.h"
 using ext = softext;
+
+// A computation of normal values by the software type's short way, done
+// again by the whole operations when it leaves it.
+using ext_fast = softext_fast;
+template <auto fast, auto whole, class... Args>
+[[gnu::always_inline]] inline auto ext_speculated(Args... args) {
+    return softext_speculated<fast, whole>(args...);
+}
 
 #else
 
 using ext = long double;
+
+// The unit's operations have no short way: a computation is done once.
+using ext_fast = ext;
+template <auto fast, auto whole, class... Args>
+[[gnu::always_inline]] inline auto ext_speculated(Args... args) {
+    return whole(args...);
+}
 
 // What is inlined into the refinement loop whatever its size: the unit's
 // operations are single instructions, so a function of them costs little

@@ -9,6 +9,7 @@
 
 #include "extended/softext_ops.h"
 
+#include <bit>
 #include <cstdint>
 
 // The exceptions that end the run; the rest are masked.
@@ -28,23 +29,48 @@ template <class Op, class... Args>
     return result;
 }
 
-// The software operations are many instructions each: a function of them
-// is left to the compiler to inline or call, as a larger loop would cost
-// more than the call saves.
-#define EXT_LOOP_INLINE inline
+// The operations whole, with every kind of operand, out of line: what the
+// inline fast paths below hand over to when their operands or result are
+// not of the common kind.  Each ends the run on an unmasked exception.
+[[gnu::noinline]] x87 softext_sum(x87 a, x87 b);
+[[gnu::noinline]] x87 softext_difference(x87 a, x87 b);
+[[gnu::noinline]] x87 softext_product(x87 a, x87 b);
+[[gnu::noinline]] x87 softext_from_float(float x);
+[[gnu::noinline]] x87 softext_from_double(double x);
+[[gnu::noinline]] float softext_to_single(x87 x);
+[[gnu::noinline]] double softext_to_double(x87 x);
+
+// What is inlined into the refinement loop whatever its size: the common
+// case of each operation is a short path in line, every other one a call.
+#define EXT_LOOP_INLINE [[gnu::always_inline]] inline
 
 struct softext {
     x87 bits;
 };
 
+// Normal operands with a normal result, the loop's every operation, by
+// the shortest way in line: such a result raises at most inexact, which is
+// masked.  Anything else by the whole operation, out of line.
 [[gnu::always_inline]] inline softext operator+(softext a, softext b) {
-    return {softext_checked(x87_add, a.bits, b.bits)};
+    x87 r;
+    bool inexact;
+    if (x87_detail::add_normal(a.bits, b.bits, false, r, inexact)) [[likely]]
+        return {r};
+    return {softext_sum(a.bits, b.bits)};
 }
 [[gnu::always_inline]] inline softext operator-(softext a, softext b) {
-    return {softext_checked(x87_sub, a.bits, b.bits)};
+    x87 r;
+    bool inexact;
+    if (x87_detail::add_normal(a.bits, b.bits, true, r, inexact)) [[likely]]
+        return {r};
+    return {softext_difference(a.bits, b.bits)};
 }
 [[gnu::always_inline]] inline softext operator*(softext a, softext b) {
-    return {softext_checked(x87_mul, a.bits, b.bits)};
+    x87 r;
+    bool inexact;
+    if (x87_detail::mul_normal(a.bits, b.bits, r, inexact)) [[likely]]
+        return {r};
+    return {softext_product(a.bits, b.bits)};
 }
 [[gnu::always_inline]] inline softext operator/(softext a, softext b) {
     return {softext_checked(x87_div, a.bits, b.bits)};
@@ -60,19 +86,35 @@ struct softext {
 [[gnu::always_inline]] inline softext kept(softext x) { return x; }
 
 // Widenings: exact.  Narrowings: one rounding to nearest, straight from
-// extended.
+// extended.  Normal values that stay normal in line, the rest out of line.
 [[gnu::always_inline]] inline softext widen(float x) {
-    return {softext_checked(x87_from_float, x)};
+    x87 r;
+    if (x87_detail::from_binary_normal<x87_detail::single_format>(std::bit_cast<std::uint32_t>(x),
+                                                                  r)) [[likely]]
+        return {r};
+    return {softext_from_float(x)};
 }
 [[gnu::always_inline]] inline softext widen(double x) {
-    return {softext_checked(x87_from_double, x)};
+    x87 r;
+    if (x87_detail::from_binary_normal<x87_detail::double_format>(std::bit_cast<std::uint64_t>(x),
+                                                                  r)) [[likely]]
+        return {r};
+    return {softext_from_double(x)};
 }
 [[gnu::always_inline]] inline softext widen(std::int16_t x) { return {x87_from_int16(x)}; }
 [[gnu::always_inline]] inline float to_single(softext x) {
-    return softext_checked(x87_to_float, x.bits);
+    std::uint32_t bits;
+    bool inexact;
+    if (x87_detail::to_binary_normal<x87_detail::single_format>(x.bits, bits, inexact)) [[likely]]
+        return std::bit_cast<float>(bits);
+    return softext_to_single(x.bits);
 }
 [[gnu::always_inline]] inline double to_double(softext x) {
-    return softext_checked(x87_to_double, x.bits);
+    std::uint64_t bits;
+    bool inexact;
+    if (x87_detail::to_binary_normal<x87_detail::double_format>(x.bits, bits, inexact)) [[likely]]
+        return std::bit_cast<double>(bits);
+    return softext_to_double(x.bits);
 }
 
 // The value's fields.

@@ -146,19 +146,64 @@ inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
     return add_finite_magnitudes(normalized(a), ub, flags);
 }
 
-// a + b, b's sign flipped first when negate_b: two normal operands in
-// line, any other pair out of line.
+// a + b, b's sign flipped first when negate_b, by the shortest way: true
+// with the sum in r and inexact telling whether bits were lost, when both
+// operands are normal and so is the sum, or when b is a zero, which
+// leaves a as it is; false, r left alone, for any other case, which
+// add_special_operands settles.  The larger magnitude first, the smaller
+// aligned to it with its lost bits kept as a sticky bit.
+[[gnu::always_inline]] inline bool add_normal(x87 a, x87 b, bool negate_b, x87& r, bool& inexact) {
+    if (!both_normal(a, b)) {
+        // The loop adds its lower limit 0 to every abscissa so.
+        if (!is_zero(b) || a.sig == 0 || (a.se & 0x7FFF) == max_exponent) return false;
+        r = a;
+        inexact = false;
+        return true;
+    }
+    const std::uint16_t b_se = negate_b ? static_cast<std::uint16_t>(b.se ^ 0x8000) : b.se;
+    const bool same_sign = ((a.se ^ b_se) & 0x8000) == 0;
+    std::int32_t e = a.se & 0x7FFF, eb = b.se & 0x7FFF;
+    std::uint64_t sa = a.sig, sb = b.sig;
+    std::uint16_t sign = a.se & 0x8000;
+    if (e < eb || (e == eb && sa < sb)) {
+        std::swap(e, eb);
+        std::swap(sa, sb);
+        sign = b_se & 0x8000;
+    }
+    const aligned small = align(sb, e - eb);
+    if (same_sign) {
+        std::uint64_t sig = sa + small.level, rest = small.below;
+        if (sig < sa) {  // carried out: one place to the right
+            rest = (rest >> 1) | (rest & 1) | (sig << 63);
+            sig = (sig >> 1) | integer_bit;
+            ++e;
+        }
+        return round_normal(sign, e, sig, rest, r, inexact);
+    }
+    const std::uint64_t rest = 0 - small.below;
+    const std::uint64_t sig = sa - small.level - (small.below != 0 ? 1 : 0);
+    if (sig == 0) return false;  // the top 64 bits cancelled
+    // Normalized again; a shift of more than one place happens only when
+    // the exponents are at most one apart, and then nothing was lost.
+    const int shift = std::countl_zero(sig);
+    if (shift == 0) return round_normal(sign, e, sig, rest, r, inexact);
+    return round_normal(sign, e - shift, (sig << shift) | (rest >> (64 - shift)), rest << shift, r,
+                        inexact);
+}
+
+// a + b, b's sign flipped first when negate_b: by the shortest way in
+// line, any other case out of line.
 [[gnu::always_inline]] inline x87 add_normal_fast_path(x87 a, x87 b, bool negate_b,
                                                        unsigned& flags) {
-    if (!both_normal(a, b)) [[unlikely]] {
-        const flagged r = out_of_line<add_special_operands>(a, b, negate_b);
-        flags |= r.flags;
-        return r.value;
+    x87 r;
+    bool inexact;
+    if (add_normal(a, b, negate_b, r, inexact)) [[likely]] {
+        if (inexact) flags |= x87_inexact;
+        return r;
     }
-    // Normal: the exponent fields are the exponents.
-    const unpacked ua = {x87_negative(a), a.se & 0x7FFF, a.sig};
-    const unpacked ub = {x87_negative(b) != negate_b, b.se & 0x7FFF, b.sig};
-    return add_finite_magnitudes(ua, ub, flags);
+    const flagged slow = out_of_line<add_special_operands>(a, b, negate_b);
+    flags |= slow.flags;
+    return slow.value;
 }
 
 // a * b for any operands: NaNs, infinities and zeros settled here; finite
@@ -179,23 +224,36 @@ inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
     return round_pack(negative, ua.exp + ub.exp - bias + 1, uint128{ua.sig} * ub.sig, flags);
 }
 
-// a * b: two normal operands in line, any other pair out of line.
-[[gnu::always_inline]] inline x87 mul_normal_fast_path(x87 a, x87 b, unsigned& flags) {
-    if (!both_normal(a, b)) [[unlikely]] {
-        const flagged r = out_of_line<mul_special_operands>(a, b);
-        flags |= r.flags;
-        return r.value;
-    }
-    const bool negative = x87_negative(a) != x87_negative(b);
+// a * b by the shortest way: true with the product in r and inexact
+// telling whether bits were lost, when both operands are normal and so is
+// the product; false, r left alone, for any other case, which
+// mul_special_operands settles.
+[[gnu::always_inline]] inline bool mul_normal(x87 a, x87 b, x87& r, bool& inexact) {
+    if (!both_normal(a, b)) return false;
     // The product of two significands lies in [2^126, 2^128).
-    uint128 product = uint128{a.sig} * b.sig;
-    std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - bias;
-    if ((product >> 127) != 0)
-        ++e;
-    else
-        product <<= 1;
-    return round_pair(negative, e, static_cast<std::uint64_t>(product >> 64),
-                      static_cast<std::uint64_t>(product), flags);
+    const uint128 product = uint128{a.sig} * b.sig;
+    std::uint64_t sig = static_cast<std::uint64_t>(product >> 64);
+    std::uint64_t rest = static_cast<std::uint64_t>(product);
+    const auto top = static_cast<std::int32_t>(sig >> 63);
+    if (top == 0) {
+        sig = (sig << 1) | (rest >> 63);
+        rest <<= 1;
+    }
+    const std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - bias + top;
+    return round_normal((a.se ^ b.se) & 0x8000, e, sig, rest, r, inexact);
+}
+
+// a * b: by the shortest way in line, any other case out of line.
+[[gnu::always_inline]] inline x87 mul_normal_fast_path(x87 a, x87 b, unsigned& flags) {
+    x87 r;
+    bool inexact;
+    if (mul_normal(a, b, r, inexact)) [[likely]] {
+        if (inexact) flags |= x87_inexact;
+        return r;
+    }
+    const flagged slow = out_of_line<mul_special_operands>(a, b);
+    flags |= slow.flags;
+    return slow.value;
 }
 
 // a / b for any operands: NaNs, infinities and zeros settled first, then

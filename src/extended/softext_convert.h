@@ -43,17 +43,34 @@ struct binary_format {
 constexpr binary_format single_format{24, 8};
 constexpr binary_format double_format{53, 11};
 
+// A normal value of the format, given by its bits, made exact in extended
+// by the shortest way, the leading bit made explicit: true with it in r;
+// false, r left alone, for a value of any other kind.
+template <binary_format format, class Bits>
+[[gnu::always_inline]] inline bool from_binary_normal(Bits bits, x87& r) {
+    constexpr int frac_bits = format.fraction_bits();
+    const auto e =
+        static_cast<std::int32_t>((bits >> frac_bits) & static_cast<Bits>(format.all_ones()));
+    if (e == 0 || e == format.all_ones()) return false;
+    const std::uint64_t frac = bits & ((Bits{1} << frac_bits) - 1);
+    const auto sign =
+        static_cast<std::uint16_t>((bits >> (frac_bits + format.exponent_bits)) << 15);
+    r = {(frac | (std::uint64_t{1} << frac_bits)) << (63 - frac_bits),
+         static_cast<std::uint16_t>(sign | (e - format.bias() + bias))};
+    return true;
+}
+
 // A value of the format, given by its bits, made exact in extended.
 template <binary_format format, class Bits>
 [[gnu::always_inline]] inline x87 from_binary(Bits bits, unsigned& flags) {
     constexpr int frac_bits = format.fraction_bits();
+    x87 normal;
+    if (from_binary_normal<format>(bits, normal)) [[likely]]
+        return normal;
     const bool negative = (bits >> (frac_bits + format.exponent_bits)) != 0;
     const auto e =
         static_cast<std::int32_t>((bits >> frac_bits) & static_cast<Bits>(format.all_ones()));
     const std::uint64_t frac = bits & ((Bits{1} << frac_bits) - 1);
-    if (e != 0 && e != format.all_ones()) [[likely]]  // normal: the leading bit made explicit
-        return {(frac | (std::uint64_t{1} << frac_bits)) << (63 - frac_bits),
-                sign_exponent(negative, e - format.bias() + bias)};
     if (e == format.all_ones()) {
         if (frac == 0) return infinity(negative);
         const x87 nan = {integer_bit | (frac << (63 - frac_bits)),
@@ -117,33 +134,50 @@ inline std::uint64_t narrow(x87 x, binary_format format, unsigned& flags) {
     return bits;
 }
 
+// A normal value that stays normal in the format, the common case, rounded
+// to it by fixed shifts: the significand's top precision bits rounded by
+// the ones below them.  True with the bits in bits and inexact telling
+// whether any were lost; false, bits left alone, for any other value, or
+// when the rounding carries it past the largest finite one.
+template <binary_format format, class Bits>
+[[gnu::always_inline]] inline bool to_binary_normal(x87 x, Bits& bits, bool& inexact) {
+    constexpr int frac_bits = format.fraction_bits();
+    constexpr int drop = 64 - format.precision;
+    constexpr std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones()) << frac_bits;
+    const std::int32_t te = (x.se & 0x7FFF) - bias + format.bias();
+    if ((x.sig & integer_bit) == 0 || te < 1 || te >= format.all_ones()) return false;
+    const std::uint64_t kept = x.sig >> drop, rest = x.sig << (64 - drop);
+    const bool up = rest > integer_bit || (rest == integer_bit && (kept & 1) != 0);
+    // The leading bit added to (te - 1) in the exponent field makes it te,
+    // and a carry of the rounding goes on into the exponent.
+    const std::uint64_t magnitude =
+        (static_cast<std::uint64_t>(te - 1) << frac_bits) + kept + (up ? 1 : 0);
+    if (magnitude >= inf_bits) [[unlikely]]
+        return false;
+    const Bits sign = x87_negative(x) ? Bits{1} << (frac_bits + format.exponent_bits) : 0;
+    bits = sign | static_cast<Bits>(magnitude);
+    inexact = rest != 0;
+    return true;
+}
+
 // x rounded once to the format, as its bits.
 template <binary_format format, class Bits>
 inline Bits to_binary(x87 x, unsigned& flags) {
     constexpr int frac_bits = format.fraction_bits();
     constexpr Bits exponent_field = static_cast<Bits>(format.all_ones()) << frac_bits;
     const Bits sign = x87_negative(x) ? Bits{1} << (frac_bits + format.exponent_bits) : 0;
-    // A normal value that stays normal in the format, the common case, by
-    // fixed shifts: the significand's top precision bits rounded by the
-    // ones below them, the bits beyond the largest finite value an
-    // overflow.
+    Bits normal;
+    bool inexact;
+    if (to_binary_normal<format>(x, normal, inexact)) [[likely]] {
+        if (inexact) flags |= x87_inexact;
+        return normal;
+    }
+    // A normal value that stays normal in the format but rounds past its
+    // largest finite one: an overflow.
     const std::int32_t te = (x.se & 0x7FFF) - bias + format.bias();
-    if ((x.sig & integer_bit) != 0 && te >= 1 && te < format.all_ones()) [[likely]] {
-        constexpr int drop = 64 - format.precision;
-        constexpr std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones())
-                                           << frac_bits;
-        const std::uint64_t kept = x.sig >> drop, rest = x.sig << (64 - drop);
-        if (rest != 0) flags |= x87_inexact;
-        const bool up = rest > integer_bit || (rest == integer_bit && (kept & 1) != 0);
-        // The leading bit added to (te - 1) in the exponent field makes
-        // it te, and a carry of the rounding goes on into the exponent.
-        std::uint64_t bits =
-            (static_cast<std::uint64_t>(te - 1) << frac_bits) + kept + (up ? 1 : 0);
-        if (bits >= inf_bits) [[unlikely]] {
-            flags |= x87_overflow | x87_inexact;
-            bits = inf_bits;
-        }
-        return sign | static_cast<Bits>(bits);
+    if ((x.sig & integer_bit) != 0 && te >= 1 && te < format.all_ones()) {
+        flags |= x87_overflow | x87_inexact;
+        return sign | exponent_field;
     }
     if (x87_is_nan(x)) {  // quiet, with the payload's top bits
         if (is_signalling(x)) flags |= x87_invalid;

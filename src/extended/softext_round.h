@@ -84,6 +84,30 @@ inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned&
     return {sig, sign_exponent(negative, e)};
 }
 
+// The fast paths' rounding: sig + rest / 2^64, sig's leading bit set and
+// rest the bits below it (the lowest one sticky), rounded to nearest even
+// into r with the sign bit sign (0 or 0x8000) and the biased exponent e,
+// inexact telling whether bits were lost.  True when the result is
+// normal and finite whatever the rounding does, e from 1 to 0x7FFD;
+// false, with r left alone, when it may be neither.  Rounding up adds
+// 2^63 - 1 to rest, or 2^63 when sig is odd: it carries into sig exactly
+// when rest is over half, or half with sig odd.
+[[gnu::always_inline]] inline bool round_normal(std::uint16_t sign, std::int32_t e,
+                                                std::uint64_t sig, std::uint64_t rest, x87& r,
+                                                bool& inexact) {
+    if (static_cast<std::uint32_t>(e - 1) >= max_exponent - 2) [[unlikely]]
+        return false;
+    std::uint64_t ignored;
+    sig += __builtin_add_overflow(rest, (integer_bit - 1) + (sig & 1), &ignored) ? 1 : 0;
+    if (sig == 0) [[unlikely]] {  // carried out: 2^64 is 2^63 one place up
+        sig = integer_bit;
+        ++e;
+    }
+    inexact = rest != 0;
+    r = {sig, static_cast<std::uint16_t>(sign | e)};
+    return true;
+}
+
 }  // namespace x87_detail
 
 inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {

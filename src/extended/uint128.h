@@ -1,9 +1,10 @@
 // The 128-bit unsigned integers of the software type's working width.
 //
 // A 64-bit target of GCC or Clang has them built in (unsigned __int128);
-// a 32-bit one does not, and there uint128_pair stands in: two 64-bit
-// halves with the operations the rounding, the arithmetic and the decimal
-// conversion use, each giving the built-in type's result modulo 2^128.
+// a 32-bit one does not (wasm32 not at speed), and there uint128_pair
+// stands in: two 64-bit halves with the operations the rounding, the
+// arithmetic and the decimal conversion use, each giving the built-in
+// type's result modulo 2^128.
 // The pair is defined everywhere, so that a 64-bit build can hold it
 // against the built-in type; SEVEN_THREE_UINT128_PAIR picks it there too.
 #pragma once
@@ -149,7 +150,10 @@ private:
     std::uint64_t lo_ = 0;
 };
 
-#if defined(__SIZEOF_INT128__) && !defined(SEVEN_THREE_UINT128_PAIR)
+// WebAssembly's wasm32 has the built-in type too, but no 128-bit product:
+// the compiler calls a library routine for each, and the pair's four
+// 64-bit products in line cost a third less in a deep run.
+#if defined(__SIZEOF_INT128__) && !defined(SEVEN_THREE_UINT128_PAIR) && !defined(__wasm32__)
 __extension__ typedef unsigned __int128 uint128;
 #else
 using uint128 = uint128_pair;

@@ -17,32 +17,40 @@ namespace integrand_detail {
 inline constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
 }  // namespace integrand_detail
 
-// f(t) = K * (P1(t) - P2(t))^2 for two fixed sixth-degree polynomials,
-// evaluated at extended precision and handed back without rounding.  Pure.
-EXT_LOOP_INLINE ext f(float t) {
+// f's computation in the type E: ext, or a type that stands in for it,
+// made from an ext (ext_fast), with the same operations and roundings.
+template <class E>
+[[gnu::always_inline]] inline E integrand_in(float t) {
     using integrand_detail::K;
     const double x = static_cast<double>(t);  // the powers take the abscissa widened to double
-    const ext tt = widen(t);
-    const binary_powers<6> powers(x);  // powers[n] is power(x, n)
+    const E tt = E(widen(t));
+    const binary_powers<6, E> powers(x);  // powers[n] is power(x, n)
 
     // P1, accumulated left to right; each double coefficient is widened.
-    ext s = powers[6] * widen(4.807);
-    s = s - powers[5] * widen(20.74);
-    s = s + powers[4] * widen(33.878);
-    s = s - powers[3] * widen(25.699);
-    s = s + (tt * widen(8.745)) * tt;
-    s = s - tt * widen(0.987);
-    s = s + widen(0.0005391);
+    E s = powers[6] * E(widen(4.807));
+    s = s - powers[5] * E(widen(20.74));
+    s = s + powers[4] * E(widen(33.878));
+    s = s - powers[3] * E(widen(25.699));
+    s = s + (tt * E(widen(8.745))) * tt;
+    s = s - tt * E(widen(0.987));
+    s = s + E(widen(0.0005391));
 
     // P2 in the same manner; the coefficients of the two are never merged.
-    ext r = powers[6] * widen(2.26);
-    r = r + powers[5] * widen(1.11);
-    r = r - powers[4] * widen(24.328);
-    r = r + powers[3] * widen(40.791);
-    r = r - (tt * widen(24.314)) * tt;
-    r = r + tt * widen(4.535);
-    r = r - widen(0.007607);
+    E r = powers[6] * E(widen(2.26));
+    r = r + powers[5] * E(widen(1.11));
+    r = r - powers[4] * E(widen(24.328));
+    r = r + powers[3] * E(widen(40.791));
+    r = r - (tt * E(widen(24.314))) * tt;
+    r = r + tt * E(widen(4.535));
+    r = r - E(widen(0.007607));
 
-    const ext d = s - r;
-    return (d * widen(K)) * d;
+    const E d = s - r;
+    return (d * E(widen(K))) * d;
+}
+
+// f(t) = K * (P1(t) - P2(t))^2 for two fixed sixth-degree polynomials,
+// evaluated at extended precision and handed back without rounding.  Pure.
+// Computed in ext_fast where it can be, in ext where it must.
+EXT_LOOP_INLINE ext f(float t) {
+    return ext_speculated<integrand_in<ext_fast>, integrand_in<ext>>(t);
 }

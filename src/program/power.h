@@ -35,16 +35,19 @@
 // branching operations.  With the unit each power is power(base, n) where
 // it is asked for, the compiler sharing the products and keeping them on
 // the register stack in the order of their first use.
+//
+// E is the type the products are formed in: ext, or a type that stands in
+// for it, made from an ext (ext_fast).
 #ifdef SEVEN_THREE_SOFT_EXT
-template <unsigned N>
+template <unsigned N, class E = ext>
 class binary_powers {
 public:
     [[gnu::always_inline]] explicit binary_powers(double base) {
-        p_[0] = widen(base);
+        p_[0] = E(widen(base));
         form(std::make_integer_sequence<unsigned, N - 1>{});
     }
     // base^n, 1 <= n <= N.
-    [[gnu::always_inline]] ext operator[](unsigned n) const { return p_[n - 1]; }
+    [[gnu::always_inline]] E operator[](unsigned n) const { return p_[n - 1]; }
 
 private:
     // base^2 to base^N in turn, written out rather than looped over, so
@@ -54,17 +57,17 @@ private:
         ((p_[i + 1] = product<i + 2>()), ...);
     }
     template <unsigned n>
-    [[gnu::always_inline]] ext product() const {
+    [[gnu::always_inline]] E product() const {
         if constexpr (n % 2 == 0)
             return p_[n / 2 - 1] * p_[n / 2 - 1];
         else
             return p_[n - 2] * p_[0];
     }
 
-    ext p_[N];
+    E p_[N];
 };
 #else
-template <unsigned N>
+template <unsigned N, class E = ext>
 class binary_powers {
 public:
     [[gnu::always_inline]] explicit binary_powers(double base) : base_(base) {}

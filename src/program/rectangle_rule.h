@@ -28,8 +28,14 @@ inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7
     return to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
 }
 
+// add_rectangle's computation in the type E (see integrand_in).
+template <class E>
+[[gnu::always_inline]] inline float rectangle_sum_in(float t, float h, float i1) {
+    return to_single(integrand_in<E>(t) * E(widen(h)) + E(widen(i1)));
+}
+
 // The running sum i1 with the rectangle at abscissa t of width h added:
 // f(t) * h + i1, the integrand unrounded, stored as single.
 [[gnu::always_inline]] inline float add_rectangle(float t, float h, float i1) {
-    return to_single(f(t) * widen(h) + widen(i1));
+    return ext_speculated<rectangle_sum_in<ext_fast>, rectangle_sum_in<ext>>(t, h, i1);
 }

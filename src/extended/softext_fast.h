@@ -1,0 +1,156 @@
+// The software extended type's short way for a whole computation of
+// normal values: the integrand at a normal abscissa, where every operand
+// and every result is a normal number.
+//
+// softext_fast holds the same bits as softext, and its sum, difference
+// and product are the same roundings, but it takes its operands to be
+// normal without looking: each value enters it through a check and every
+// result of its operations is checked on the way out, so that the
+// operands of the next ones are normal by construction.  A value that is
+// not, a result below the normal range, beyond it or cancelled to zero,
+// marks the computation as spoiled; the caller then throws its result
+// away and computes it again with softext, which settles every case.
+// Whatever the bits a spoiled computation goes on with, it computes
+// nothing undefined.  The marks go to a flag, so that the common path
+// keeps every value in registers and carries no checks of its operands.
+#pragma once
+
+#include "extended/softext.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace softext_fast_detail {
+
+// Set when a computation of softext_fast values went off the short way.
+inline thread_local bool spoiled = false;
+
+[[gnu::cold, gnu::noinline]] inline void spoil() { spoiled = true; }
+
+// sig + rest / 2^64 with sig's leading bit set, rounded to nearest even,
+// with the sign bit sign and the biased exponent e: normal when e is from 1
+// to 0x7FFD, whatever the rounding does; otherwise the computation is
+// spoiled.
+[[gnu::always_inline]] inline x87 rounded(std::uint16_t sign, std::int32_t e, std::uint64_t sig,
+                                          std::uint64_t rest) {
+    if (static_cast<std::uint32_t>(e - 1) >= 0x7FFDu) [[unlikely]]
+        spoil();
+    if (rest > x87_detail::integer_bit || (rest == x87_detail::integer_bit && (sig & 1) != 0)) {
+        if (++sig == 0) [[unlikely]] {  // carried out: 2^64 is 2^63 one place up
+            sig = x87_detail::integer_bit;
+            ++e;
+        }
+    }
+    return {sig, static_cast<std::uint16_t>(sign | e)};  // e is 1 to 0x7FFE unless spoiled
+}
+
+// a * b for normal a and b.
+[[gnu::always_inline]] inline x87 product(x87 a, x87 b) {
+    // The product of two significands lies in [2^126, 2^128).
+    const uint128 p = uint128{a.sig} * b.sig;
+    std::uint64_t sig = static_cast<std::uint64_t>(p >> 64);
+    std::uint64_t rest = static_cast<std::uint64_t>(p);
+    const auto top = static_cast<std::int32_t>(sig >> 63);
+    if (top == 0) {
+        sig = (sig << 1) | (rest >> 63);
+        rest <<= 1;
+    }
+    const std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - x87_bias + top;
+    return rounded(static_cast<std::uint16_t>((a.se ^ b.se) & 0x8000), e, sig, rest);
+}
+
+// a + b for normal a and b, b's sign bit flipped by negate (0 or 0x8000):
+// the larger magnitude first, the smaller aligned to it with its lost bits
+// kept as a sticky bit.
+[[gnu::always_inline]] inline x87 sum(x87 a, x87 b, std::uint16_t negate) {
+    const auto b_se = static_cast<std::uint16_t>(b.se ^ negate);
+    std::int32_t e = a.se & 0x7FFF, eb = b.se & 0x7FFF;
+    std::uint64_t sa = a.sig, sb = b.sig;
+    auto sign = static_cast<std::uint16_t>(a.se & 0x8000);
+    if (e < eb || (e == eb && sa < sb)) {
+        std::swap(e, eb);
+        std::swap(sa, sb);
+        sign = static_cast<std::uint16_t>(b_se & 0x8000);
+    }
+    const x87_detail::aligned small = x87_detail::align(sb, e - eb);
+    if (((a.se ^ b_se) & 0x8000) == 0) {
+        std::uint64_t sig = sa + small.level, rest = small.below;
+        if (sig < sa) {  // carried out: one place to the right
+            rest = (rest >> 1) | (rest & 1) | (sig << 63);
+            sig = (sig >> 1) | x87_detail::integer_bit;
+            ++e;
+        }
+        return rounded(sign, e, sig, rest);
+    }
+    const std::uint64_t rest = 0 - small.below;
+    std::uint64_t sig = sa - small.level - (small.below != 0 ? 1 : 0);
+    if (sig == 0) [[unlikely]] {  // the top 64 bits cancelled
+        spoil();
+        sig = x87_detail::integer_bit;
+    }
+    // Normalized again; a shift of more than one place happens only when
+    // the exponents are at most one apart, and then nothing was lost.
+    const int shift = std::countl_zero(sig);
+    if (shift == 0) return rounded(sign, e, sig, rest);
+    return rounded(sign, e - shift, (sig << shift) | (rest >> (64 - shift)), rest << shift);
+}
+
+}  // namespace softext_fast_detail
+
+struct softext_fast {
+    // x as it is, the computation spoiled unless x is normal or a zero of
+    // the exponent field 0, which a sum takes as it should: aligned to
+    // the other operand, it adds nothing.
+    [[gnu::always_inline]] explicit softext_fast(softext x) : bits(x.bits) {
+        const bool normal = static_cast<unsigned>((x.bits.se & 0x7FFF) - 1) < 0x7FFEu &&
+                            (x.bits.sig & x87_detail::integer_bit) != 0;
+        const bool zero = (x.bits.se & 0x7FFF) == 0 && x.bits.sig == 0;
+        if (!normal && !zero) [[unlikely]]
+            softext_fast_detail::spoil();
+    }
+    softext_fast() = default;
+
+    x87 bits;
+};
+
+[[gnu::always_inline]] inline softext_fast operator+(softext_fast a, softext_fast b) {
+    softext_fast r;
+    r.bits = softext_fast_detail::sum(a.bits, b.bits, 0);
+    return r;
+}
+[[gnu::always_inline]] inline softext_fast operator-(softext_fast a, softext_fast b) {
+    softext_fast r;
+    r.bits = softext_fast_detail::sum(a.bits, b.bits, 0x8000);
+    return r;
+}
+[[gnu::always_inline]] inline softext_fast operator*(softext_fast a, softext_fast b) {
+    softext_fast r;
+    r.bits = softext_fast_detail::product(a.bits, b.bits);
+    return r;
+}
+
+// x rounded to single when it stays normal there; otherwise the
+// computation is spoiled.
+[[gnu::always_inline]] inline float to_single(softext_fast x) {
+    std::uint32_t bits = 0;
+    bool inexact;
+    if (!x87_detail::to_binary_normal<x87_detail::single_format>(x.bits, bits, inexact))
+        [[unlikely]]
+        softext_fast_detail::spoil();
+    return std::bit_cast<float>(bits);
+}
+
+// whole(args...) computed the short way by fast(args...), or by whole
+// itself when that is spoiled: the same bits either way.  The result is
+// softext for a softext_fast one.
+[[gnu::always_inline]] inline softext softext_unwrapped(softext_fast x) { return {x.bits}; }
+[[gnu::always_inline]] inline float softext_unwrapped(float x) { return x; }
+
+template <auto fast, auto whole, class... Args>
+[[gnu::always_inline]] inline auto softext_speculated(Args... args) {
+    softext_fast_detail::spoiled = false;
+    const auto r = softext_unwrapped(fast(args...));
+    if (!softext_fast_detail::spoiled) [[likely]]
+        return r;
+    return whole(args...);
+}
