@@ -118,8 +118,14 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The libraries of a program linked against them, found by
-  # dpkg-shlibdeps; the default static program needs none.
+  # dpkg-shlibdeps; the default static program needs none.  Without
+  # dpkg-shlibdeps CPack would write no dependencies at all.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  find_program(SEVEN_THREE_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(NOT SEVEN_THREE_STATIC AND NOT SEVEN_THREE_DPKG_SHLIBDEPS)
+    message(WARNING "The Debian package of a program linked against the shared libraries "
+                    "needs dpkg-shlibdeps (apt-get install dpkg-dev) to name them as its dependencies.")
+  endif()
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A faithful port of a small MS-DOS console program: it asks, in Russian, for
 a starting number of subintervals and a precision, and computes the integral
 from 0 to 1.346 of a fixed function by the right-rectangle rule, doubling the
