@@ -7,7 +7,9 @@ import shutil
 import subprocess
 import unittest
 
-PAGE = os.path.join(os.path.dirname(__file__), "..", "doc", "7-3.1")
+# The page the build writes, with the version in its header; the source
+# when run by hand.
+PAGE = os.environ.get("SEVEN_THREE_MANUAL") or os.path.join(os.path.dirname(__file__), "..", "doc", "7-3.1")
 
 RUSSIAN = ("Введите начальное число разбиений n", "Введите точность", "Ответ: i=5.420931")
 TRANSLITERATED = ("Vvedite nachal'noe chislo razbienij n", "Vvedite tochnost'", "Otvet: i=5.420931")

@@ -4,7 +4,7 @@
 # from file:// with nothing else.
 #
 #   cmake -DTEMPLATE=... -DXTERM_CSS_FILE=... -DXTERM_JS_FILE=...
-#         -DPROGRAM_JS_FILE=... -DPAGE_JS_FILE=... -DOUTPUT=... -P assemble.cmake
+#         -DPROGRAM_JS_FILE=... -DPAGE_JS_FILE=... -DVERSION=... -DOUTPUT=... -P assemble.cmake
 foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS)
   file(READ "${${part}_FILE}" ${part})
 endforeach()

@@ -52,6 +52,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
     -DXTERM_JS_FILE=${XTERM_DIR}/lib/xterm.js
     -DPROGRAM_JS_FILE=$<TARGET_FILE:7-3>
     -DPAGE_JS_FILE=${CMAKE_SOURCE_DIR}/web/page.js
+    -DVERSION=${PROJECT_VERSION}
     -DOUTPUT=${CMAKE_BINARY_DIR}/7-3.html
     -P ${CMAKE_SOURCE_DIR}/web/assemble.cmake
   DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js
@@ -59,6 +60,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
   COMMENT "Putting the page together: 7-3.html"
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/7-3.html)
+
+# The page under its version's name, 7-3-<version>.html: the package target.
+include(cmake/packaging.cmake)
 
 # The page's test: whole dialogues typed into it in headless Chromium.
 include(CTest)
