@@ -74,7 +74,7 @@ TEST(Decimal, NearestExtendedMatchesTheReference) {
         unsigned flags = 0;
         EXPECT_EQ(hex_of(decimal_nearest(parse(c.text), flags)), c.extended)
             << c.text.substr(0, 60);
-        EXPECT_EQ(flags & x87_overflow, 0u) << c.text.substr(0, 60);
+        EXPECT_EQ(flags & softext_overflow, 0u) << c.text.substr(0, 60);
     }
 }
 
@@ -96,10 +96,10 @@ TEST(Decimal, OverflowCasesRaiseOverflow) {
     ASSERT_FALSE(cases.empty()) << fixture;
     for (const auto& c : cases) {
         unsigned flags = 0;
-        const x87 value = decimal_nearest(parse(c.text), flags);
+        const softext_bits value = decimal_nearest(parse(c.text), flags);
         EXPECT_EQ(hex_of(value), c.text[0] == '-' ? "FFFF8000000000000000" : "7FFF8000000000000000")
             << c.text;
-        EXPECT_NE(flags & x87_overflow, 0u) << c.text;
+        EXPECT_NE(flags & softext_overflow, 0u) << c.text;
     }
 }
 

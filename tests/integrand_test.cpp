@@ -22,7 +22,7 @@ struct extended_bits {
 };
 
 extended_bits bits_of(ext x) {
-    const x87 v = to_x87(x);
+    const softext_bits v = ext_bits(x);
     return {v.se, v.sig};
 }
 

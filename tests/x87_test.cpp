@@ -24,17 +24,17 @@ static_assert(std::is_same_v<ext, long double>, "the reference is the x87 unit")
 
 // The exceptions compared: all but the denormal operand flag, which the C
 // library does not report.
-constexpr unsigned compared =
-    x87_invalid | x87_divide_by_zero | x87_overflow | x87_underflow | x87_inexact;
+constexpr unsigned compared = softext_invalid | softext_divide_by_zero | softext_overflow |
+                              softext_underflow | softext_inexact;
 
 unsigned raised_by_unit() {
     const int raised = std::fetestexcept(FE_ALL_EXCEPT);
     unsigned flags = 0;
-    if (raised & FE_INVALID) flags |= x87_invalid;
-    if (raised & FE_DIVBYZERO) flags |= x87_divide_by_zero;
-    if (raised & FE_OVERFLOW) flags |= x87_overflow;
-    if (raised & FE_UNDERFLOW) flags |= x87_underflow;
-    if (raised & FE_INEXACT) flags |= x87_inexact;
+    if (raised & FE_INVALID) flags |= softext_invalid;
+    if (raised & FE_DIVBYZERO) flags |= softext_divide_by_zero;
+    if (raised & FE_OVERFLOW) flags |= softext_overflow;
+    if (raised & FE_UNDERFLOW) flags |= softext_underflow;
+    if (raised & FE_INEXACT) flags |= softext_inexact;
     return flags;
 }
 
@@ -49,11 +49,11 @@ void PrintTo(const outcome& o, std::ostream* os) { *os << o.value << " flags " <
 // Operands of every kind the formats hold, weighted toward the edges.
 class operands {
 public:
-    x87 any() {
+    softext_bits any() {
         const std::uint64_t sig = rng_() | (std::uint64_t{1} << 63);
         const auto sign = static_cast<std::uint16_t>(rng_() & 1 ? 0x8000 : 0);
         switch (rng_() % 16) {
-            case 0: return x87_zero(sign != 0);
+            case 0: return softext_zero(sign != 0);
             case 1: return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 0x7FFF)};
             case 2:
                 return {sig | (std::uint64_t{1} << 62), static_cast<std::uint16_t>(sign | 0x7FFF)};
@@ -71,8 +71,8 @@ public:
 
     // A second operand whose exponent lies within 140 of the first's, so
     // that the gaps around 64 and the exact ties come up often.
-    x87 near(x87 a) {
-        x87 b = any();
+    softext_bits near(softext_bits a) {
+        softext_bits b = any();
         if ((rng_() & 1) && (b.se & 0x7FFF) != 0x7FFF && (b.se & 0x7FFF) != 0 &&
             (a.se & 0x7FFF) != 0x7FFF)
             b.se = exponent_near(b.se & 0x8000, a.se & 0x7FFF);
@@ -89,7 +89,7 @@ private:
     std::mt19937_64 rng_{20261222};
 };
 
-using soft_op = x87 (*)(x87, x87, unsigned&);
+using soft_op = softext_bits (*)(softext_bits, softext_bits, unsigned&);
 using unit_op = long double (*)(long double, long double);
 
 struct arithmetic_case {
@@ -102,31 +102,31 @@ void PrintTo(const arithmetic_case& c, std::ostream* os) { *os << c.name; }
 
 // The operations held against the unit: the software's and the unit's.
 constexpr arithmetic_case arithmetic[] = {
-    {"add", x87_add, [](long double a, long double b) { return a + b; }},
-    {"sub", x87_sub, [](long double a, long double b) { return a - b; }},
-    {"mul", x87_mul, [](long double a, long double b) { return a * b; }},
-    {"div", x87_div, [](long double a, long double b) { return a / b; }},
+    {"add", softext_add, [](long double a, long double b) { return a + b; }},
+    {"sub", softext_sub, [](long double a, long double b) { return a - b; }},
+    {"mul", softext_mul, [](long double a, long double b) { return a * b; }},
+    {"div", softext_div, [](long double a, long double b) { return a / b; }},
 };
 constexpr const arithmetic_case& add = arithmetic[0];
 constexpr const arithmetic_case& sub = arithmetic[1];
 
-outcome soft_outcome(soft_op op, x87 a, x87 b) {
+outcome soft_outcome(soft_op op, softext_bits a, softext_bits b) {
     unsigned flags = 0;
-    const x87 r = op(a, b, flags);
+    const softext_bits r = op(a, b, flags);
     return {hex_of(r), flags & compared};
 }
 
-outcome unit_outcome(unit_op op, x87 a, x87 b) {
-    volatile long double va = from_x87(a), vb = from_x87(b);
+outcome unit_outcome(unit_op op, softext_bits a, softext_bits b) {
+    volatile long double va = ext_from_bits(a), vb = ext_from_bits(b);
     std::feclearexcept(FE_ALL_EXCEPT);
     volatile long double r = op(va, vb);
     const unsigned flags = raised_by_unit();
-    return {hex_of(to_x87(r)), flags};
+    return {hex_of(ext_bits(r)), flags};
 }
 
 // a op b by the software and by the unit; a difference fails the test and
 // counts in failures.
-void expect_matches_unit(const arithmetic_case& op, x87 a, x87 b, int& failures) {
+void expect_matches_unit(const arithmetic_case& op, softext_bits a, softext_bits b, int& failures) {
     const outcome soft = soft_outcome(op.soft, a, b), unit = unit_outcome(op.unit, a, b);
     if (soft == unit) return;
     ++failures;
@@ -140,7 +140,7 @@ TEST_P(Arithmetic, MatchesTheUnitOnRandomAndEdgeOperands) {
     operands gen;
     int failures = 0;
     for (int k = 0; k < 200000 && failures < 10; ++k) {
-        const x87 a = gen.any();
+        const softext_bits a = gen.any();
         expect_matches_unit(GetParam(), a, gen.near(a), failures);
     }
 }
@@ -161,7 +161,7 @@ TEST(Arithmetic, CancellationMatchesTheUnit) {
     for (int k = 0; k < 200000 && failures < 10; ++k) {
         const std::uint64_t distance = rng() >> (rng() % 64);
         const auto exponent = static_cast<std::uint16_t>(0x3FFF + rng() % 8);
-        x87 a, b;
+        softext_bits a, b;
         if (k % 2 == 0) {
             a = {rng() | (std::uint64_t{1} << 63), exponent};
             b = {(a.sig - distance) | (std::uint64_t{1} << 63), exponent};
@@ -179,14 +179,14 @@ TEST(Arithmetic, CancellationMatchesTheUnit) {
 TEST(Compare, OrdersAsTheUnitAndRaisesInvalidOnNaN) {
     operands gen;
     for (int k = 0; k < 100000; ++k) {
-        const x87 a = gen.any();
-        const x87 b = gen.near(a);
+        const softext_bits a = gen.any();
+        const softext_bits b = gen.near(a);
         unsigned flags = 0;
-        const bool soft = x87_greater(a, b, flags);
-        const bool nan = x87_is_nan(a) || x87_is_nan(b);
-        EXPECT_EQ(flags, nan ? x87_invalid : 0u) << hex_of(a) << " > " << hex_of(b);
+        const bool soft = softext_greater(a, b, flags);
+        const bool nan = softext_is_nan(a) || softext_is_nan(b);
+        EXPECT_EQ(flags, nan ? softext_invalid : 0u) << hex_of(a) << " > " << hex_of(b);
         if (!nan) {
-            EXPECT_EQ(soft, from_x87(a) > from_x87(b)) << hex_of(a) << " > " << hex_of(b);
+            EXPECT_EQ(soft, ext_from_bits(a) > ext_from_bits(b)) << hex_of(a) << " > " << hex_of(b);
         }
     }
 }
@@ -195,7 +195,7 @@ TEST(Compare, OrdersAsTheUnitAndRaisesInvalidOnNaN) {
 // largest and its least normal one, with significands that round to its
 // precision exactly, by a tie either way, and just beside a tie.
 template <class Narrow>
-std::vector<x87> narrowing_edges() {
+std::vector<softext_bits> narrowing_edges() {
     constexpr int precision = std::numeric_limits<Narrow>::digits;
     constexpr std::uint64_t top = ~std::uint64_t{0} << (64 - precision),
                             half = std::uint64_t{1} << (63 - precision);
@@ -211,7 +211,7 @@ std::vector<x87> narrowing_edges() {
                                   least | half,
                                   least | half | 1,
                                   (least + 2 * half) | half};
-    std::vector<x87> edges;
+    std::vector<softext_bits> edges;
     for (const int centre : {std::numeric_limits<Narrow>::max_exponent - 1,
                              std::numeric_limits<Narrow>::min_exponent - 1})
         for (int e = centre - 3; e <= centre + 3; ++e)
@@ -225,12 +225,12 @@ template <class Narrow, class Soft>
 void expect_narrowing_matches(Soft soft_narrow, const char* name) {
     operands gen;
     int failures = 0;
-    const std::vector<x87> edges = narrowing_edges<Narrow>();
+    const std::vector<softext_bits> edges = narrowing_edges<Narrow>();
     for (std::size_t k = 0; k < 200000 + edges.size() && failures < 10; ++k) {
-        const x87 a = k < edges.size() ? edges[k] : gen.any();
+        const softext_bits a = k < edges.size() ? edges[k] : gen.any();
         unsigned flags = 0;
         const Narrow soft = soft_narrow(a, flags);
-        volatile long double va = from_x87(a);
+        volatile long double va = ext_from_bits(a);
         std::feclearexcept(FE_ALL_EXCEPT);
         volatile Narrow unit = static_cast<Narrow>(va);
         const unsigned unit_flags = raised_by_unit();
@@ -244,10 +244,10 @@ void expect_narrowing_matches(Soft soft_narrow, const char* name) {
 }
 
 TEST(Narrowing, ToSingleMatchesTheUnit) {
-    expect_narrowing_matches<float>(x87_to_float, "to_float");
+    expect_narrowing_matches<float>(softext_to_float, "to_float");
 }
 TEST(Narrowing, ToDoubleMatchesTheUnit) {
-    expect_narrowing_matches<double>(x87_to_double, "to_double");
+    expect_narrowing_matches<double>(softext_to_double, "to_double");
 }
 
 // The widening of the single or double of the given bits: bits and flags
@@ -259,11 +259,11 @@ void expect_widening_matches(Bits bits, Soft soft_widen) {
     Narrow value;
     std::memcpy(&value, &bits, sizeof value);
     unsigned flags = 0;
-    const x87 soft = soft_widen(value, flags);
+    const softext_bits soft = soft_widen(value, flags);
     const volatile Narrow* const in_memory = &value;
     std::feclearexcept(FE_ALL_EXCEPT);
     volatile long double unit = *in_memory;
-    EXPECT_EQ(hex_of(soft), hex_of(to_x87(unit))) << std::hexfloat << value;
+    EXPECT_EQ(hex_of(soft), hex_of(ext_bits(unit))) << std::hexfloat << value;
     EXPECT_EQ(flags & compared, raised_by_unit()) << std::hexfloat << value;
 }
 
@@ -278,8 +278,8 @@ TEST(Widening, FromEveryKindOfSingleAndDouble) {
         const std::uint64_t double_bits = k % 4 == 1   ? bits | 0x7FF0000000000000u
                                           : k % 4 == 2 ? bits & 0x800FFFFFFFFFFFFFu
                                                        : bits;
-        expect_widening_matches<float>(single_bits, x87_from_float);
-        expect_widening_matches<double>(double_bits, x87_from_double);
+        expect_widening_matches<float>(single_bits, softext_from_float);
+        expect_widening_matches<double>(double_bits, softext_from_double);
     }
 }
 
@@ -287,7 +287,7 @@ TEST(Widening, FromEverySixteenBitInteger) {
     for (int i = -32768; i <= 32767; ++i) {
         const auto v = static_cast<std::int16_t>(i);
         volatile long double unit = v;
-        EXPECT_EQ(hex_of(x87_from_int16(v)), hex_of(to_x87(unit))) << i;
+        EXPECT_EQ(hex_of(softext_from_int16(v)), hex_of(ext_bits(unit))) << i;
     }
 }
 

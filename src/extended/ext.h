@@ -101,15 +101,15 @@ inline ext kept(ext x) {
 // order.)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the x87 unit's memory format is little-endian");
-inline x87 to_x87(ext x) {
+inline softext_bits ext_bits(ext x) {
     unsigned char bytes[sizeof x];
     std::memcpy(bytes, &x, sizeof x);
-    x87 r;
+    softext_bits r;
     std::memcpy(&r.sig, bytes, 8);
     std::memcpy(&r.se, bytes + 8, 2);
     return r;
 }
-inline ext from_x87(x87 v) {
+inline ext ext_from_bits(softext_bits v) {
     unsigned char bytes[sizeof(ext)] = {};
     std::memcpy(bytes, &v.sig, 8);
     std::memcpy(bytes + 8, &v.se, 2);

@@ -9,10 +9,16 @@ void softext_fault(unsigned flags) {
     fp_fault(static_cast<fp_exception>(std::countr_zero(flags & softext_unmasked)));
 }
 
-x87 softext_sum(x87 a, x87 b) { return softext_checked(x87_add, a, b); }
-x87 softext_difference(x87 a, x87 b) { return softext_checked(x87_sub, a, b); }
-x87 softext_product(x87 a, x87 b) { return softext_checked(x87_mul, a, b); }
-x87 softext_from_float(float x) { return softext_checked(x87_from_float, x); }
-x87 softext_from_double(double x) { return softext_checked(x87_from_double, x); }
-float softext_to_single(x87 x) { return softext_checked(x87_to_float, x); }
-double softext_to_double(x87 x) { return softext_checked(x87_to_double, x); }
+softext_bits softext_sum(softext_bits a, softext_bits b) {
+    return softext_checked(softext_add, a, b);
+}
+softext_bits softext_difference(softext_bits a, softext_bits b) {
+    return softext_checked(softext_sub, a, b);
+}
+softext_bits softext_product(softext_bits a, softext_bits b) {
+    return softext_checked(softext_mul, a, b);
+}
+softext_bits softext_widen_single(float x) { return softext_checked(softext_from_float, x); }
+softext_bits softext_widen_double(double x) { return softext_checked(softext_from_double, x); }
+float softext_narrow_single(softext_bits x) { return softext_checked(softext_to_float, x); }
+double softext_narrow_double(softext_bits x) { return softext_checked(softext_to_double, x); }

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 // The exceptions that end the run; the rest are masked.
-constexpr unsigned softext_unmasked = x87_invalid | x87_divide_by_zero | x87_overflow;
+constexpr unsigned softext_unmasked = softext_invalid | softext_divide_by_zero | softext_overflow;
 
 // Ends the run with the fault report for the unmasked exception in flags
 // with the lowest status-word bit.
@@ -32,51 +32,51 @@ template <class Op, class... Args>
 // The operations whole, with every kind of operand, out of line: what the
 // inline fast paths below hand over to when their operands or result are
 // not of the common kind.  Each ends the run on an unmasked exception.
-[[gnu::noinline]] x87 softext_sum(x87 a, x87 b);
-[[gnu::noinline]] x87 softext_difference(x87 a, x87 b);
-[[gnu::noinline]] x87 softext_product(x87 a, x87 b);
-[[gnu::noinline]] x87 softext_from_float(float x);
-[[gnu::noinline]] x87 softext_from_double(double x);
-[[gnu::noinline]] float softext_to_single(x87 x);
-[[gnu::noinline]] double softext_to_double(x87 x);
+[[gnu::noinline]] softext_bits softext_sum(softext_bits a, softext_bits b);
+[[gnu::noinline]] softext_bits softext_difference(softext_bits a, softext_bits b);
+[[gnu::noinline]] softext_bits softext_product(softext_bits a, softext_bits b);
+[[gnu::noinline]] softext_bits softext_widen_single(float x);
+[[gnu::noinline]] softext_bits softext_widen_double(double x);
+[[gnu::noinline]] float softext_narrow_single(softext_bits x);
+[[gnu::noinline]] double softext_narrow_double(softext_bits x);
 
 // What is inlined into the refinement loop whatever its size: the common
 // case of each operation is a short path in line, every other one a call.
 #define EXT_LOOP_INLINE [[gnu::always_inline]] inline
 
 struct softext {
-    x87 bits;
+    softext_bits bits;
 };
 
 // Normal operands with a normal result, the loop's every operation, by
 // the shortest way in line: such a result raises at most inexact, which is
 // masked.  Anything else by the whole operation, out of line.
 [[gnu::always_inline]] inline softext operator+(softext a, softext b) {
-    x87 r;
+    softext_bits r;
     bool inexact;
-    if (x87_detail::add_normal(a.bits, b.bits, false, r, inexact)) [[likely]]
+    if (softext_detail::add_normal(a.bits, b.bits, false, r, inexact)) [[likely]]
         return {r};
     return {softext_sum(a.bits, b.bits)};
 }
 [[gnu::always_inline]] inline softext operator-(softext a, softext b) {
-    x87 r;
+    softext_bits r;
     bool inexact;
-    if (x87_detail::add_normal(a.bits, b.bits, true, r, inexact)) [[likely]]
+    if (softext_detail::add_normal(a.bits, b.bits, true, r, inexact)) [[likely]]
         return {r};
     return {softext_difference(a.bits, b.bits)};
 }
 [[gnu::always_inline]] inline softext operator*(softext a, softext b) {
-    x87 r;
+    softext_bits r;
     bool inexact;
-    if (x87_detail::mul_normal(a.bits, b.bits, r, inexact)) [[likely]]
+    if (softext_detail::mul_normal(a.bits, b.bits, r, inexact)) [[likely]]
         return {r};
     return {softext_product(a.bits, b.bits)};
 }
 [[gnu::always_inline]] inline softext operator/(softext a, softext b) {
-    return {softext_checked(x87_div, a.bits, b.bits)};
+    return {softext_checked(softext_div, a.bits, b.bits)};
 }
 [[gnu::always_inline]] inline bool operator>(softext a, softext b) {
-    return softext_checked(x87_greater, a.bits, b.bits);
+    return softext_checked(softext_greater, a.bits, b.bits);
 }
 
 // The loop test's comparison and the fault-bearing values, as the x87
@@ -88,35 +88,37 @@ struct softext {
 // Widenings: exact.  Narrowings: one rounding to nearest, straight from
 // extended.  Normal values that stay normal in line, the rest out of line.
 [[gnu::always_inline]] inline softext widen(float x) {
-    x87 r;
-    if (x87_detail::from_binary_normal<x87_detail::single_format>(std::bit_cast<std::uint32_t>(x),
-                                                                  r)) [[likely]]
+    softext_bits r;
+    if (softext_detail::from_binary_normal<softext_detail::single_format>(
+            std::bit_cast<std::uint32_t>(x), r)) [[likely]]
         return {r};
-    return {softext_from_float(x)};
+    return {softext_widen_single(x)};
 }
 [[gnu::always_inline]] inline softext widen(double x) {
-    x87 r;
-    if (x87_detail::from_binary_normal<x87_detail::double_format>(std::bit_cast<std::uint64_t>(x),
-                                                                  r)) [[likely]]
+    softext_bits r;
+    if (softext_detail::from_binary_normal<softext_detail::double_format>(
+            std::bit_cast<std::uint64_t>(x), r)) [[likely]]
         return {r};
-    return {softext_from_double(x)};
+    return {softext_widen_double(x)};
 }
-[[gnu::always_inline]] inline softext widen(std::int16_t x) { return {x87_from_int16(x)}; }
+[[gnu::always_inline]] inline softext widen(std::int16_t x) { return {softext_from_int16(x)}; }
 [[gnu::always_inline]] inline float to_single(softext x) {
     std::uint32_t bits;
     bool inexact;
-    if (x87_detail::to_binary_normal<x87_detail::single_format>(x.bits, bits, inexact)) [[likely]]
+    if (softext_detail::to_binary_normal<softext_detail::single_format>(x.bits, bits, inexact))
+        [[likely]]
         return std::bit_cast<float>(bits);
-    return softext_to_single(x.bits);
+    return softext_narrow_single(x.bits);
 }
 [[gnu::always_inline]] inline double to_double(softext x) {
     std::uint64_t bits;
     bool inexact;
-    if (x87_detail::to_binary_normal<x87_detail::double_format>(x.bits, bits, inexact)) [[likely]]
+    if (softext_detail::to_binary_normal<softext_detail::double_format>(x.bits, bits, inexact))
+        [[likely]]
         return std::bit_cast<double>(bits);
-    return softext_to_double(x.bits);
+    return softext_narrow_double(x.bits);
 }
 
 // The value's fields.
-inline x87 to_x87(softext x) { return x.bits; }
-inline softext from_x87(x87 x) { return {x}; }
+inline softext_bits ext_bits(softext x) { return x.bits; }
+inline softext ext_from_bits(softext_bits x) { return {x}; }

@@ -1,7 +1,7 @@
 // The arithmetic of the software extended type: sum, difference, product,
-// quotient and the ordered comparison, each rounded once as by x87_round.
+// quotient and the ordered comparison, each rounded once as by softext_round.
 //
-// x87_add(a, b), x87_sub(a, b), x87_mul(a, b), x87_div(a, b):
+// softext_add(a, b), softext_sub(a, b), softext_mul(a, b), softext_div(a, b):
 //   - a NaN operand gives a quiet NaN, as the unit picks it (see
 //     propagate_nan); a signalling one raises invalid;
 //   - inf - inf (signs as the operation sees them), 0 * inf, inf / inf and
@@ -9,13 +9,13 @@
 //   - a finite nonzero x / 0 raises divide-by-zero and gives the infinity of
 //     the quotient's sign;
 //   - otherwise the exact result rounded to nearest even at 64 bits, with
-//     inexact, underflow and overflow as x87_round raises them.  An exact
+//     inexact, underflow and overflow as softext_round raises them.  An exact
 //     zero sum of nonzero operands is +0, the sum of two zeros negative
 //     only when both are.
 //   Denormal is raised when both operands are finite and nonzero and one
 //   of them is a denormal.
 //
-// x87_greater(a, b): a > b, as an ordered comparison: a NaN operand raises
+// softext_greater(a, b): a > b, as an ordered comparison: a NaN operand raises
 // invalid and gives false.  Zeros of either sign are equal.  Nothing else
 // is raised.
 #pragma once
@@ -26,22 +26,22 @@
 #include <cstdint>
 #include <utility>
 
-inline x87 x87_add(x87 a, x87 b, unsigned& flags);
-inline x87 x87_sub(x87 a, x87 b, unsigned& flags);
-inline x87 x87_mul(x87 a, x87 b, unsigned& flags);
-inline x87 x87_div(x87 a, x87 b, unsigned& flags);
-inline bool x87_greater(x87 a, x87 b, unsigned& flags);
+inline softext_bits softext_add(softext_bits a, softext_bits b, unsigned& flags);
+inline softext_bits softext_sub(softext_bits a, softext_bits b, unsigned& flags);
+inline softext_bits softext_mul(softext_bits a, softext_bits b, unsigned& flags);
+inline softext_bits softext_div(softext_bits a, softext_bits b, unsigned& flags);
+inline bool softext_greater(softext_bits a, softext_bits b, unsigned& flags);
 
-namespace x87_detail {
+namespace softext_detail {
 
 // The NaN result of an operation with a NaN operand, as the unit picks it:
 // a signalling NaN raises invalid; a quiet NaN wins over a signalling one,
 // and of two of the same kind the one with the larger significand.
-inline x87 propagate_nan(x87 a, x87 b, unsigned& flags) {
+inline softext_bits propagate_nan(softext_bits a, softext_bits b, unsigned& flags) {
     const bool a_signalling = is_signalling(a), b_signalling = is_signalling(b);
-    if (a_signalling || b_signalling) flags |= x87_invalid;
-    if (!x87_is_nan(a)) return quieted(b);
-    if (!x87_is_nan(b)) return quieted(a);
+    if (a_signalling || b_signalling) flags |= softext_invalid;
+    if (!softext_is_nan(a)) return quieted(b);
+    if (!softext_is_nan(b)) return quieted(a);
     if (a_signalling != b_signalling) return quieted(a_signalling ? b : a);
     return quieted(a.sig >= b.sig ? a : b);
 }
@@ -51,7 +51,7 @@ inline x87 propagate_nan(x87 a, x87 b, unsigned& flags) {
 // caller's escapes: to the compiler the common path stays a pure
 // computation, which it may share between equal expressions.
 struct flagged {
-    x87 value;
+    softext_bits value;
     unsigned flags;
 };
 
@@ -65,7 +65,7 @@ struct flagged {
 template <auto cases, class... Args>
 [[gnu::noinline, gnu::const, gnu::flatten]] inline flagged out_of_line(Args... args) {
     unsigned flags = 0;
-    const x87 value = cases(args..., flags);
+    const softext_bits value = cases(args..., flags);
     return {value, flags};
 }
 
@@ -86,7 +86,8 @@ struct aligned {
 // a + b for finite nonzero operands with normalized significands, b's sign
 // already the one the operation gives it: the larger magnitude first, the
 // smaller aligned to it with its lost bits kept as a sticky bit.
-[[gnu::always_inline]] inline x87 add_finite_magnitudes(unpacked a, unpacked b, unsigned& flags) {
+[[gnu::always_inline]] inline softext_bits add_finite_magnitudes(unpacked a, unpacked b,
+                                                                 unsigned& flags) {
     std::int32_t e = a.exp, eb = b.exp;
     std::uint64_t sa = a.sig, sb = b.sig;
     bool negative = a.negative;
@@ -108,7 +109,7 @@ struct aligned {
     const std::uint64_t rest = 0 - small.below;
     const std::uint64_t sig = sa - small.level - (small.below != 0 ? 1 : 0);
     if (sig == 0) {  // the top 64 bits cancelled: exponents at most one apart
-        if (rest == 0) return x87_zero(false);  // x - x is +0 when rounding to nearest
+        if (rest == 0) return softext_zero(false);  // x - x is +0 when rounding to nearest
         return round_pack(negative, e, uint128{rest}, flags);  // rest * 2^(e - bias - 127)
     }
     // Normalized again; a shift of more than one place happens only when
@@ -122,25 +123,26 @@ struct aligned {
 // a + b, b's sign flipped first when negate_b, for any operands: NaNs,
 // infinities and zeros settled here; finite nonzero ones, denormals
 // among them, normalized and added as magnitudes.
-inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
+inline softext_bits add_special_operands(softext_bits a, softext_bits b, bool negate_b,
+                                         unsigned& flags) {
     // A zero added to a nonzero number that is no NaN leaves it as it is,
     // and raises nothing: settled first, since the loop adds its lower
     // limit 0 to every abscissa so.
     if (is_zero(b) && a.sig != 0 && (a.se & 0x7FFF) != max_exponent) return a;
-    const bool b_negative = x87_negative(b) != negate_b;
-    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
+    const bool b_negative = softext_negative(b) != negate_b;
+    if (softext_is_nan(a) || softext_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a)) {
-        if (is_infinity(b) && x87_negative(a) != b_negative) {
-            flags |= x87_invalid;
+        if (is_infinity(b) && softext_negative(a) != b_negative) {
+            flags |= softext_invalid;
             return indefinite;
         }
         return a;
     }
     if (is_infinity(b)) return infinity(b_negative);
-    if (is_zero(a) && is_zero(b)) return x87_zero(x87_negative(a) && b_negative);
+    if (is_zero(a) && is_zero(b)) return softext_zero(softext_negative(a) && b_negative);
     if (is_zero(b)) return a;
     if (is_zero(a)) return {b.sig, sign_exponent(b_negative, b.se & 0x7FFF)};
-    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
+    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= softext_denormal;
     unpacked ub = normalized(b);
     ub.negative = b_negative;
     return add_finite_magnitudes(normalized(a), ub, flags);
@@ -152,7 +154,8 @@ inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
 // leaves a as it is; false, r left alone, for any other case, which
 // add_special_operands settles.  The larger magnitude first, the smaller
 // aligned to it with its lost bits kept as a sticky bit.
-[[gnu::always_inline]] inline bool add_normal(x87 a, x87 b, bool negate_b, x87& r, bool& inexact) {
+[[gnu::always_inline]] inline bool add_normal(softext_bits a, softext_bits b, bool negate_b,
+                                              softext_bits& r, bool& inexact) {
     if (!both_normal(a, b)) {
         // The loop adds its lower limit 0 to every abscissa so.
         if (!is_zero(b) || a.sig == 0 || (a.se & 0x7FFF) == max_exponent) return false;
@@ -193,12 +196,12 @@ inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
 
 // a + b, b's sign flipped first when negate_b: by the shortest way in
 // line, any other case out of line.
-[[gnu::always_inline]] inline x87 add_normal_fast_path(x87 a, x87 b, bool negate_b,
-                                                       unsigned& flags) {
-    x87 r;
+[[gnu::always_inline]] inline softext_bits add_normal_fast_path(softext_bits a, softext_bits b,
+                                                                bool negate_b, unsigned& flags) {
+    softext_bits r;
     bool inexact;
     if (add_normal(a, b, negate_b, r, inexact)) [[likely]] {
-        if (inexact) flags |= x87_inexact;
+        if (inexact) flags |= softext_inexact;
         return r;
     }
     const flagged slow = out_of_line<add_special_operands>(a, b, negate_b);
@@ -208,18 +211,18 @@ inline x87 add_special_operands(x87 a, x87 b, bool negate_b, unsigned& flags) {
 
 // a * b for any operands: NaNs, infinities and zeros settled here; finite
 // nonzero ones, denormals among them, multiplied at the working width.
-inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
-    const bool negative = x87_negative(a) != x87_negative(b);
-    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
+inline softext_bits mul_special_operands(softext_bits a, softext_bits b, unsigned& flags) {
+    const bool negative = softext_negative(a) != softext_negative(b);
+    if (softext_is_nan(a) || softext_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a) || is_infinity(b)) {
         if (is_zero(a) || is_zero(b)) {
-            flags |= x87_invalid;
+            flags |= softext_invalid;
             return indefinite;
         }
         return infinity(negative);
     }
-    if (is_zero(a) || is_zero(b)) return x87_zero(negative);
-    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
+    if (is_zero(a) || is_zero(b)) return softext_zero(negative);
+    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= softext_denormal;
     const unpacked ua = unpack(a), ub = unpack(b);
     return round_pack(negative, ua.exp + ub.exp - bias + 1, uint128{ua.sig} * ub.sig, flags);
 }
@@ -228,7 +231,8 @@ inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
 // telling whether bits were lost, when both operands are normal and so is
 // the product; false, r left alone, for any other case, which
 // mul_special_operands settles.
-[[gnu::always_inline]] inline bool mul_normal(x87 a, x87 b, x87& r, bool& inexact) {
+[[gnu::always_inline]] inline bool mul_normal(softext_bits a, softext_bits b, softext_bits& r,
+                                              bool& inexact) {
     if (!both_normal(a, b)) return false;
     // The product of two significands lies in [2^126, 2^128).
     const uint128 product = uint128{a.sig} * b.sig;
@@ -244,11 +248,12 @@ inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
 }
 
 // a * b: by the shortest way in line, any other case out of line.
-[[gnu::always_inline]] inline x87 mul_normal_fast_path(x87 a, x87 b, unsigned& flags) {
-    x87 r;
+[[gnu::always_inline]] inline softext_bits mul_normal_fast_path(softext_bits a, softext_bits b,
+                                                                unsigned& flags) {
+    softext_bits r;
     bool inexact;
     if (mul_normal(a, b, r, inexact)) [[likely]] {
-        if (inexact) flags |= x87_inexact;
+        if (inexact) flags |= softext_inexact;
         return r;
     }
     const flagged slow = out_of_line<mul_special_operands>(a, b);
@@ -258,27 +263,27 @@ inline x87 mul_special_operands(x87 a, x87 b, unsigned& flags) {
 
 // a / b for any operands: NaNs, infinities and zeros settled first, then
 // the long division of the normalized significands.
-inline x87 div(x87 a, x87 b, unsigned& flags) {
-    const bool negative = x87_negative(a) != x87_negative(b);
-    if (x87_is_nan(a) || x87_is_nan(b)) return propagate_nan(a, b, flags);
+inline softext_bits div(softext_bits a, softext_bits b, unsigned& flags) {
+    const bool negative = softext_negative(a) != softext_negative(b);
+    if (softext_is_nan(a) || softext_is_nan(b)) return propagate_nan(a, b, flags);
     if (is_infinity(a)) {
         if (is_infinity(b)) {
-            flags |= x87_invalid;
+            flags |= softext_invalid;
             return indefinite;
         }
         return infinity(negative);
     }
-    if (is_infinity(b)) return x87_zero(negative);
+    if (is_infinity(b)) return softext_zero(negative);
     if (is_zero(b)) {
         if (is_zero(a)) {
-            flags |= x87_invalid;
+            flags |= softext_invalid;
             return indefinite;
         }
-        flags |= x87_divide_by_zero;
+        flags |= softext_divide_by_zero;
         return infinity(negative);
     }
-    if (is_zero(a)) return x87_zero(negative);
-    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= x87_denormal;
+    if (is_zero(a)) return softext_zero(negative);
+    if ((a.se & 0x7FFF) == 0 || (b.se & 0x7FFF) == 0) flags |= softext_denormal;
 
     // Two 64-bit steps of long division give 128 quotient bits, the
     // remainder of the second standing as a sticky bit.
@@ -292,13 +297,13 @@ inline x87 div(x87 a, x87 b, unsigned& flags) {
     return round_pack(negative, ua.exp - ub.exp + bias, quotient, flags);
 }
 
-inline bool greater(x87 a, x87 b, unsigned& flags) {
-    if (x87_is_nan(a) || x87_is_nan(b)) {
-        flags |= x87_invalid;
+inline bool greater(softext_bits a, softext_bits b, unsigned& flags) {
+    if (softext_is_nan(a) || softext_is_nan(b)) {
+        flags |= softext_invalid;
         return false;
     }
     if (is_zero(a) && is_zero(b)) return false;
-    const bool na = x87_negative(a), nb = x87_negative(b);
+    const bool na = softext_negative(a), nb = softext_negative(b);
     if (na != nb) return nb;
     // Same sign: the magnitudes order as (exponent field, significand).
     const uint128 ma = (uint128{a.se & 0x7FFFu} << 64) | a.sig,
@@ -306,16 +311,23 @@ inline bool greater(x87 a, x87 b, unsigned& flags) {
     return na ? ma < mb : ma > mb;
 }
 
-}  // namespace x87_detail
+}  // namespace softext_detail
 
-[[gnu::always_inline]] inline x87 x87_add(x87 a, x87 b, unsigned& flags) {
-    return x87_detail::add_normal_fast_path(a, b, false, flags);
+[[gnu::always_inline]] inline softext_bits softext_add(softext_bits a, softext_bits b,
+                                                       unsigned& flags) {
+    return softext_detail::add_normal_fast_path(a, b, false, flags);
 }
-[[gnu::always_inline]] inline x87 x87_sub(x87 a, x87 b, unsigned& flags) {
-    return x87_detail::add_normal_fast_path(a, b, true, flags);
+[[gnu::always_inline]] inline softext_bits softext_sub(softext_bits a, softext_bits b,
+                                                       unsigned& flags) {
+    return softext_detail::add_normal_fast_path(a, b, true, flags);
 }
-[[gnu::always_inline]] inline x87 x87_mul(x87 a, x87 b, unsigned& flags) {
-    return x87_detail::mul_normal_fast_path(a, b, flags);
+[[gnu::always_inline]] inline softext_bits softext_mul(softext_bits a, softext_bits b,
+                                                       unsigned& flags) {
+    return softext_detail::mul_normal_fast_path(a, b, flags);
 }
-inline x87 x87_div(x87 a, x87 b, unsigned& flags) { return x87_detail::div(a, b, flags); }
-inline bool x87_greater(x87 a, x87 b, unsigned& flags) { return x87_detail::greater(a, b, flags); }
+inline softext_bits softext_div(softext_bits a, softext_bits b, unsigned& flags) {
+    return softext_detail::div(a, b, flags);
+}
+inline bool softext_greater(softext_bits a, softext_bits b, unsigned& flags) {
+    return softext_detail::greater(a, b, flags);
+}

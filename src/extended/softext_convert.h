@@ -1,12 +1,12 @@
 // Conversions between the extended format and the 16-bit integers, the
 // IEEE single and double formats.
 //
-// x87_from_int16(i), x87_from_float(f), x87_from_double(d): exact
+// softext_from_int16(i), softext_from_float(f), softext_from_double(d): exact
 // widenings.  A signalling NaN raises invalid and comes out quiet with its
 // payload; a single or double denormal raises denormal.  Nothing else is
 // raised.
 //
-// x87_to_float(x), x87_to_double(x): narrowings, rounded to nearest even
+// softext_to_float(x), softext_to_double(x): narrowings, rounded to nearest even
 // once, straight from extended.  Inexact when bits are lost; underflow
 // when they are lost from a result below the narrower normal range even
 // when rounded to the narrower precision with an unbounded exponent (the
@@ -22,13 +22,13 @@
 #include <bit>
 #include <cstdint>
 
-inline x87 x87_from_int16(std::int16_t i);
-inline x87 x87_from_float(float f, unsigned& flags);
-inline x87 x87_from_double(double d, unsigned& flags);
-inline float x87_to_float(x87 x, unsigned& flags);
-inline double x87_to_double(x87 x, unsigned& flags);
+inline softext_bits softext_from_int16(std::int16_t i);
+inline softext_bits softext_from_float(float f, unsigned& flags);
+inline softext_bits softext_from_double(double d, unsigned& flags);
+inline float softext_to_float(softext_bits x, unsigned& flags);
+inline double softext_to_double(softext_bits x, unsigned& flags);
 
-namespace x87_detail {
+namespace softext_detail {
 
 // An IEEE binary format by its widths: single and double.
 struct binary_format {
@@ -47,7 +47,7 @@ constexpr binary_format double_format{53, 11};
 // by the shortest way, the leading bit made explicit: true with it in r;
 // false, r left alone, for a value of any other kind.
 template <binary_format format, class Bits>
-[[gnu::always_inline]] inline bool from_binary_normal(Bits bits, x87& r) {
+[[gnu::always_inline]] inline bool from_binary_normal(Bits bits, softext_bits& r) {
     constexpr int frac_bits = format.fraction_bits();
     const auto e =
         static_cast<std::int32_t>((bits >> frac_bits) & static_cast<Bits>(format.all_ones()));
@@ -62,9 +62,9 @@ template <binary_format format, class Bits>
 
 // A value of the format, given by its bits, made exact in extended.
 template <binary_format format, class Bits>
-[[gnu::always_inline]] inline x87 from_binary(Bits bits, unsigned& flags) {
+[[gnu::always_inline]] inline softext_bits from_binary(Bits bits, unsigned& flags) {
     constexpr int frac_bits = format.fraction_bits();
-    x87 normal;
+    softext_bits normal;
     if (from_binary_normal<format>(bits, normal)) [[likely]]
         return normal;
     const bool negative = (bits >> (frac_bits + format.exponent_bits)) != 0;
@@ -73,13 +73,13 @@ template <binary_format format, class Bits>
     const std::uint64_t frac = bits & ((Bits{1} << frac_bits) - 1);
     if (e == format.all_ones()) {
         if (frac == 0) return infinity(negative);
-        const x87 nan = {integer_bit | (frac << (63 - frac_bits)),
-                         sign_exponent(negative, max_exponent)};
-        if (is_signalling(nan)) flags |= x87_invalid;
+        const softext_bits nan = {integer_bit | (frac << (63 - frac_bits)),
+                                  sign_exponent(negative, max_exponent)};
+        if (is_signalling(nan)) flags |= softext_invalid;
         return quieted(nan);
     }
-    if (frac == 0) return x87_zero(negative);
-    flags |= x87_denormal;  // a denormal: scaled as by the exponent field 1
+    if (frac == 0) return softext_zero(negative);
+    flags |= softext_denormal;  // a denormal: scaled as by the exponent field 1
     unsigned exact = 0;
     return round_pack(negative, 1 - format.bias() + bias, uint128{frac} << (127 - frac_bits),
                       exact);
@@ -102,13 +102,13 @@ inline std::uint64_t round_shift(std::uint64_t sig, int count, bool& inexact) {
 
 // A finite nonzero extended value narrowed to the format: its bits without
 // the sign, the format's infinity on overflow.
-inline std::uint64_t narrow(x87 x, binary_format format, unsigned& flags) {
+inline std::uint64_t narrow(softext_bits x, binary_format format, unsigned& flags) {
     const unpacked u = normalized(x);
     const std::int32_t te = u.exp - bias + format.bias();  // the narrower biased exponent
     const std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones())
                                    << format.fraction_bits();
     if (te >= format.all_ones()) {
-        flags |= x87_overflow | x87_inexact;
+        flags |= softext_overflow | softext_inexact;
         return inf_bits;
     }
     const int drop = 64 - format.precision + (te < 1 ? 1 - te : 0);
@@ -118,7 +118,7 @@ inline std::uint64_t narrow(x87 x, binary_format format, unsigned& flags) {
     // exponent field carries into the exponent as rounding requires.
     const std::uint64_t field = te < 1 ? 0 : static_cast<std::uint64_t>(te - 1);
     std::uint64_t bits = (field << format.fraction_bits()) + mant;
-    if (inexact) flags |= x87_inexact;
+    if (inexact) flags |= softext_inexact;
     // Tiny as the unit judges it, after rounding: below the least normal
     // even when rounded to the full precision with an unbounded exponent.
     bool unbounded_inexact = false;
@@ -126,9 +126,9 @@ inline std::uint64_t narrow(x87 x, binary_format format, unsigned& flags) {
         te < 0 ||
         (te == 0 &&
          round_shift(u.sig, 64 - format.precision, unbounded_inexact) >> format.precision == 0);
-    if (tiny && inexact) flags |= x87_underflow;
+    if (tiny && inexact) flags |= softext_underflow;
     if (bits >= inf_bits) {
-        flags |= x87_overflow | x87_inexact;
+        flags |= softext_overflow | softext_inexact;
         bits = inf_bits;
     }
     return bits;
@@ -140,7 +140,7 @@ inline std::uint64_t narrow(x87 x, binary_format format, unsigned& flags) {
 // whether any were lost; false, bits left alone, for any other value, or
 // when the rounding carries it past the largest finite one.
 template <binary_format format, class Bits>
-[[gnu::always_inline]] inline bool to_binary_normal(x87 x, Bits& bits, bool& inexact) {
+[[gnu::always_inline]] inline bool to_binary_normal(softext_bits x, Bits& bits, bool& inexact) {
     constexpr int frac_bits = format.fraction_bits();
     constexpr int drop = 64 - format.precision;
     constexpr std::uint64_t inf_bits = static_cast<std::uint64_t>(format.all_ones()) << frac_bits;
@@ -154,7 +154,7 @@ template <binary_format format, class Bits>
         (static_cast<std::uint64_t>(te - 1) << frac_bits) + kept + (up ? 1 : 0);
     if (magnitude >= inf_bits) [[unlikely]]
         return false;
-    const Bits sign = x87_negative(x) ? Bits{1} << (frac_bits + format.exponent_bits) : 0;
+    const Bits sign = softext_negative(x) ? Bits{1} << (frac_bits + format.exponent_bits) : 0;
     bits = sign | static_cast<Bits>(magnitude);
     inexact = rest != 0;
     return true;
@@ -162,25 +162,25 @@ template <binary_format format, class Bits>
 
 // x rounded once to the format, as its bits.
 template <binary_format format, class Bits>
-inline Bits to_binary(x87 x, unsigned& flags) {
+inline Bits to_binary(softext_bits x, unsigned& flags) {
     constexpr int frac_bits = format.fraction_bits();
     constexpr Bits exponent_field = static_cast<Bits>(format.all_ones()) << frac_bits;
-    const Bits sign = x87_negative(x) ? Bits{1} << (frac_bits + format.exponent_bits) : 0;
+    const Bits sign = softext_negative(x) ? Bits{1} << (frac_bits + format.exponent_bits) : 0;
     Bits normal;
     bool inexact;
     if (to_binary_normal<format>(x, normal, inexact)) [[likely]] {
-        if (inexact) flags |= x87_inexact;
+        if (inexact) flags |= softext_inexact;
         return normal;
     }
     // A normal value that stays normal in the format but rounds past its
     // largest finite one: an overflow.
     const std::int32_t te = (x.se & 0x7FFF) - bias + format.bias();
     if ((x.sig & integer_bit) != 0 && te >= 1 && te < format.all_ones()) {
-        flags |= x87_overflow | x87_inexact;
+        flags |= softext_overflow | softext_inexact;
         return sign | exponent_field;
     }
-    if (x87_is_nan(x)) {  // quiet, with the payload's top bits
-        if (is_signalling(x)) flags |= x87_invalid;
+    if (softext_is_nan(x)) {  // quiet, with the payload's top bits
+        if (is_signalling(x)) flags |= softext_invalid;
         const Bits quiet = Bits{1} << (frac_bits - 1);
         return sign | exponent_field | quiet |
                static_cast<Bits>((x.sig << 2) >> (64 - (frac_bits - 1)));
@@ -190,28 +190,28 @@ inline Bits to_binary(x87 x, unsigned& flags) {
     return sign | static_cast<Bits>(narrow(x, format, flags));
 }
 
-}  // namespace x87_detail
+}  // namespace softext_detail
 
-[[gnu::always_inline]] inline x87 x87_from_int16(std::int16_t i) {
-    if (i == 0) return x87_zero(false);
+[[gnu::always_inline]] inline softext_bits softext_from_int16(std::int16_t i) {
+    if (i == 0) return softext_zero(false);
     // Exact: the magnitude's leading bit shifted up to the integer bit.
     const auto magnitude = static_cast<std::uint64_t>(i < 0 ? -int{i} : int{i});
     const int shift = std::countl_zero(magnitude);
-    return {magnitude << shift, x87_detail::sign_exponent(i < 0, x87_bias + 63 - shift)};
+    return {magnitude << shift, softext_detail::sign_exponent(i < 0, softext_bias + 63 - shift)};
 }
-[[gnu::always_inline]] inline x87 x87_from_float(float f, unsigned& flags) {
-    return x87_detail::from_binary<x87_detail::single_format>(std::bit_cast<std::uint32_t>(f),
-                                                              flags);
+[[gnu::always_inline]] inline softext_bits softext_from_float(float f, unsigned& flags) {
+    return softext_detail::from_binary<softext_detail::single_format>(
+        std::bit_cast<std::uint32_t>(f), flags);
 }
-[[gnu::always_inline]] inline x87 x87_from_double(double d, unsigned& flags) {
-    return x87_detail::from_binary<x87_detail::double_format>(std::bit_cast<std::uint64_t>(d),
-                                                              flags);
+[[gnu::always_inline]] inline softext_bits softext_from_double(double d, unsigned& flags) {
+    return softext_detail::from_binary<softext_detail::double_format>(
+        std::bit_cast<std::uint64_t>(d), flags);
 }
-inline float x87_to_float(x87 x, unsigned& flags) {
+inline float softext_to_float(softext_bits x, unsigned& flags) {
     return std::bit_cast<float>(
-        x87_detail::to_binary<x87_detail::single_format, std::uint32_t>(x, flags));
+        softext_detail::to_binary<softext_detail::single_format, std::uint32_t>(x, flags));
 }
-inline double x87_to_double(x87 x, unsigned& flags) {
+inline double softext_to_double(softext_bits x, unsigned& flags) {
     return std::bit_cast<double>(
-        x87_detail::to_binary<x87_detail::double_format, std::uint64_t>(x, flags));
+        softext_detail::to_binary<softext_detail::double_format, std::uint64_t>(x, flags));
 }

@@ -31,13 +31,14 @@ inline thread_local bool spoiled = false;
 // with the sign bit sign and the biased exponent e: normal when e is from 1
 // to 0x7FFD, whatever the rounding does; otherwise the computation is
 // spoiled.
-[[gnu::always_inline]] inline x87 rounded(std::uint16_t sign, std::int32_t e, std::uint64_t sig,
-                                          std::uint64_t rest) {
+[[gnu::always_inline]] inline softext_bits rounded(std::uint16_t sign, std::int32_t e,
+                                                   std::uint64_t sig, std::uint64_t rest) {
     if (static_cast<std::uint32_t>(e - 1) >= 0x7FFDu) [[unlikely]]
         spoil();
-    if (rest > x87_detail::integer_bit || (rest == x87_detail::integer_bit && (sig & 1) != 0)) {
+    if (rest > softext_detail::integer_bit ||
+        (rest == softext_detail::integer_bit && (sig & 1) != 0)) {
         if (++sig == 0) [[unlikely]] {  // carried out: 2^64 is 2^63 one place up
-            sig = x87_detail::integer_bit;
+            sig = softext_detail::integer_bit;
             ++e;
         }
     }
@@ -45,7 +46,7 @@ inline thread_local bool spoiled = false;
 }
 
 // a * b for normal a and b.
-[[gnu::always_inline]] inline x87 product(x87 a, x87 b) {
+[[gnu::always_inline]] inline softext_bits product(softext_bits a, softext_bits b) {
     // The product of two significands lies in [2^126, 2^128).
     const uint128 p = uint128{a.sig} * b.sig;
     std::uint64_t sig = static_cast<std::uint64_t>(p >> 64);
@@ -55,14 +56,15 @@ inline thread_local bool spoiled = false;
         sig = (sig << 1) | (rest >> 63);
         rest <<= 1;
     }
-    const std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - x87_bias + top;
+    const std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - softext_bias + top;
     return rounded(static_cast<std::uint16_t>((a.se ^ b.se) & 0x8000), e, sig, rest);
 }
 
 // a + b for normal a and b, b's sign bit flipped by negate (0 or 0x8000):
 // the larger magnitude first, the smaller aligned to it with its lost bits
 // kept as a sticky bit.
-[[gnu::always_inline]] inline x87 sum(x87 a, x87 b, std::uint16_t negate) {
+[[gnu::always_inline]] inline softext_bits sum(softext_bits a, softext_bits b,
+                                               std::uint16_t negate) {
     const auto b_se = static_cast<std::uint16_t>(b.se ^ negate);
     std::int32_t e = a.se & 0x7FFF, eb = b.se & 0x7FFF;
     std::uint64_t sa = a.sig, sb = b.sig;
@@ -72,12 +74,12 @@ inline thread_local bool spoiled = false;
         std::swap(sa, sb);
         sign = static_cast<std::uint16_t>(b_se & 0x8000);
     }
-    const x87_detail::aligned small = x87_detail::align(sb, e - eb);
+    const softext_detail::aligned small = softext_detail::align(sb, e - eb);
     if (((a.se ^ b_se) & 0x8000) == 0) {
         std::uint64_t sig = sa + small.level, rest = small.below;
         if (sig < sa) {  // carried out: one place to the right
             rest = (rest >> 1) | (rest & 1) | (sig << 63);
-            sig = (sig >> 1) | x87_detail::integer_bit;
+            sig = (sig >> 1) | softext_detail::integer_bit;
             ++e;
         }
         return rounded(sign, e, sig, rest);
@@ -86,7 +88,7 @@ inline thread_local bool spoiled = false;
     std::uint64_t sig = sa - small.level - (small.below != 0 ? 1 : 0);
     if (sig == 0) [[unlikely]] {  // the top 64 bits cancelled
         spoil();
-        sig = x87_detail::integer_bit;
+        sig = softext_detail::integer_bit;
     }
     // Normalized again; a shift of more than one place happens only when
     // the exponents are at most one apart, and then nothing was lost.
@@ -103,14 +105,14 @@ struct softext_fast {
     // the other operand, it adds nothing.
     [[gnu::always_inline]] explicit softext_fast(softext x) : bits(x.bits) {
         const bool normal = static_cast<unsigned>((x.bits.se & 0x7FFF) - 1) < 0x7FFEu &&
-                            (x.bits.sig & x87_detail::integer_bit) != 0;
+                            (x.bits.sig & softext_detail::integer_bit) != 0;
         const bool zero = (x.bits.se & 0x7FFF) == 0 && x.bits.sig == 0;
         if (!normal && !zero) [[unlikely]]
             softext_fast_detail::spoil();
     }
     softext_fast() = default;
 
-    x87 bits;
+    softext_bits bits;
 };
 
 [[gnu::always_inline]] inline softext_fast operator+(softext_fast a, softext_fast b) {
@@ -134,7 +136,7 @@ struct softext_fast {
 [[gnu::always_inline]] inline float to_single(softext_fast x) {
     std::uint32_t bits = 0;
     bool inexact;
-    if (!x87_detail::to_binary_normal<x87_detail::single_format>(x.bits, bits, inexact))
+    if (!softext_detail::to_binary_normal<softext_detail::single_format>(x.bits, bits, inexact))
         [[unlikely]]
         softext_fast_detail::spoil();
     return std::bit_cast<float>(bits);

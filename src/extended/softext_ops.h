@@ -6,10 +6,10 @@
 //
 // The header that the rest of the program includes; the parts, each
 // including only those below it:
-//   x87_arith.h    add, subtract, multiply, divide, compare
-//   x87_convert.h  from and to 16-bit integers, single and double
-//   x87_round.h    the rounding, at the 128-bit working width
-//   x87_format.h   the format, its fields, kinds of value and flags
+//   softext_arith.h    add, subtract, multiply, divide, compare
+//   softext_convert.h  from and to 16-bit integers, single and double
+//   softext_round.h    the rounding, at the 128-bit working width
+//   softext_format.h   the format, its fields, kinds of value and flags
 #pragma once
 
 #include "extended/softext_arith.h"

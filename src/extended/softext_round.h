@@ -1,8 +1,8 @@
 // Rounding to the extended format: the one place where every operation and
 // the decimal conversion round, at the 128-bit working width.
 //
-// x87_round(negative, exponent, r, flags), r > 0: the nearest extended to
-// r * 2^(exponent - x87_bias - 127), rounded to nearest even at 64 bits as
+// softext_round(negative, exponent, r, flags), r > 0: the nearest extended to
+// r * 2^(exponent - softext_bias - 127), rounded to nearest even at 64 bits as
 // the unit does under the program's control word.  A result below the
 // normal range is denormalized first and rounded once.  Raises inexact
 // when bits are lost; underflow when they are lost from a value below the
@@ -17,9 +17,9 @@
 #include <bit>
 #include <cstdint>
 
-inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags);
+inline softext_bits softext_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags);
 
-namespace x87_detail {
+namespace softext_detail {
 
 // r >> count, with every bit shifted out ORed into the lowest bit.
 inline uint128 shift_right_jam(uint128 r, std::int32_t count) {
@@ -39,14 +39,14 @@ inline int leading_zeros(uint128 r) {
 // rest is not 0; true when the rounding carried out of the 64 bits.
 [[gnu::always_inline]] inline bool round_nearest(std::uint64_t& sig, std::uint64_t rest,
                                                  unsigned& flags) {
-    if (rest != 0) flags |= x87_inexact;
+    if (rest != 0) flags |= softext_inexact;
     if (rest > integer_bit || (rest == integer_bit && (sig & 1) != 0)) return ++sig == 0;
     return false;
 }
 
-// x87_round: normalized, denormalized below the normal range, rounded,
+// softext_round: normalized, denormalized below the normal range, rounded,
 // and checked for overflow.
-inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
+inline softext_bits round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
     const int shift = leading_zeros(r);
     r <<= shift;
     exponent -= shift;
@@ -56,14 +56,14 @@ inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned&
     }
     auto sig = static_cast<std::uint64_t>(r >> 64);
     const auto rest = static_cast<std::uint64_t>(r);
-    if (exponent == 0 && rest != 0) flags |= x87_underflow;
+    if (exponent == 0 && rest != 0) flags |= softext_underflow;
     if (round_nearest(sig, rest, flags)) {
         sig = integer_bit;
         ++exponent;
     }
     if (exponent == 0 && (sig & integer_bit) != 0) exponent = 1;  // rounded up to the least normal
     if (exponent >= max_exponent) {
-        flags |= x87_overflow | x87_inexact;
+        flags |= softext_overflow | softext_inexact;
         return infinity(negative);
     }
     return {sig, sign_exponent(negative, exponent)};
@@ -73,8 +73,9 @@ inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned&
 // set, with rest the bits below it (the lowest one sticky) and e its
 // biased exponent: when neither the denormals nor an overflow can come
 // into it, by the shortest way.
-[[gnu::always_inline]] inline x87 round_pair(bool negative, std::int32_t e, std::uint64_t sig,
-                                             std::uint64_t rest, unsigned& flags) {
+[[gnu::always_inline]] inline softext_bits round_pair(bool negative, std::int32_t e,
+                                                      std::uint64_t sig, std::uint64_t rest,
+                                                      unsigned& flags) {
     if (e < 1 || e >= max_exponent - 1) [[unlikely]]
         return round_pack(negative, e, (uint128{sig} << 64) | rest, flags);
     if (round_nearest(sig, rest, flags)) {
@@ -93,8 +94,8 @@ inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned&
 // 2^63 - 1 to rest, or 2^63 when sig is odd: it carries into sig exactly
 // when rest is over half, or half with sig odd.
 [[gnu::always_inline]] inline bool round_normal(std::uint16_t sign, std::int32_t e,
-                                                std::uint64_t sig, std::uint64_t rest, x87& r,
-                                                bool& inexact) {
+                                                std::uint64_t sig, std::uint64_t rest,
+                                                softext_bits& r, bool& inexact) {
     if (static_cast<std::uint32_t>(e - 1) >= max_exponent - 2) [[unlikely]]
         return false;
     std::uint64_t ignored;
@@ -108,8 +109,9 @@ inline x87 round_pack(bool negative, std::int32_t exponent, uint128 r, unsigned&
     return true;
 }
 
-}  // namespace x87_detail
+}  // namespace softext_detail
 
-inline x87 x87_round(bool negative, std::int32_t exponent, uint128 r, unsigned& flags) {
-    return x87_detail::round_pack(negative, exponent, r, flags);
+inline softext_bits softext_round(bool negative, std::int32_t exponent, uint128 r,
+                                  unsigned& flags) {
+    return softext_detail::round_pack(negative, exponent, r, flags);
 }

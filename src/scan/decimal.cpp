@@ -18,13 +18,13 @@ constexpr int smallest_exponent = -4952;  // below, less than half the least den
 // The nearest extended to N * 10^q, N > 0, by exact integer arithmetic:
 // the value is brought to a 128-bit integer r (its lowest bit sticky for
 // whatever lies below) times a power of two, and rounded once.
-x87 nearest_extended(bool negative, bignum n, std::int64_t q, unsigned& flags) {
+softext_bits nearest_extended(bool negative, bignum n, std::int64_t q, unsigned& flags) {
     if (q >= 0) {
         bignum_multiply_pow5(n, q);
         bignum_shift_left(n, q);  // N * 10^q exactly
         const std::int64_t low = std::max<std::int64_t>(bignum_bit_length(n) - 128, 0);
-        return x87_round(negative, static_cast<std::int32_t>(low + x87_bias + 127),
-                         bignum_bits_jam(n, low), flags);
+        return softext_round(negative, static_cast<std::int32_t>(low + softext_bias + 127),
+                             bignum_bits_jam(n, low), flags);
     }
     // N / 10^m = N / (5^m * 2^m): a quotient of 127 or 128 bits from
     // N * 2^s / 5^m, the remainder standing as a sticky bit.
@@ -44,7 +44,8 @@ x87 nearest_extended(bool negative, bignum n, std::int64_t q, unsigned& flags) {
         bignum_shift_right_1(divisor);
     }
     if (!n.empty()) quotient |= 1;
-    return x87_round(negative, static_cast<std::int32_t>(-s - m + x87_bias + 127), quotient, flags);
+    return softext_round(negative, static_cast<std::int32_t>(-s - m + softext_bias + 127), quotient,
+                         flags);
 }
 
 }  // namespace
@@ -66,11 +67,11 @@ void decimal_scale(decimal& d, std::int64_t exponent) {
     d.point = clamp_point(d.point + clamp_point(exponent));
 }
 
-x87 decimal_nearest(const decimal& d, unsigned& flags) {
-    if (d.count == 0) return x87_zero(d.negative);
+softext_bits decimal_nearest(const decimal& d, unsigned& flags) {
+    if (d.count == 0) return softext_zero(d.negative);
     const std::int64_t exponent = d.point - 1;
-    if (exponent > largest_exponent) return x87_largest(d.negative);
-    if (exponent < smallest_exponent) return x87_zero(d.negative);
+    if (exponent > largest_exponent) return softext_largest(d.negative);
+    if (exponent < smallest_exponent) return softext_zero(d.negative);
 
     // The kept digits, then a 1 standing for whatever nonzero was dropped:
     // it moves the value off any halfway point without crossing one.
@@ -80,15 +81,15 @@ x87 decimal_nearest(const decimal& d, unsigned& flags) {
     return nearest_extended(d.negative, bignum_from_digits(digits), q, flags);
 }
 
-float scanned_single(x87 value) {
-    const bool negative = x87_negative(value);
+float scanned_single(softext_bits value) {
+    const bool negative = softext_negative(value);
     const std::int32_t e = value.se & 0x7FFF;
     // Magnitude 2^128 or more, the infinities included.
-    if (e >= x87_bias + 128) return negative ? -HUGE_VALF : HUGE_VALF;
+    if (e >= softext_bias + 128) return negative ? -HUGE_VALF : HUGE_VALF;
     // Below 2^-149: zeros, and every extended denormal.
-    if (e < x87_bias - 149) return negative ? -0.0f : 0.0f;
+    if (e < softext_bias - 149) return negative ? -0.0f : 0.0f;
     // Just below 2^128 the nearest single is the infinity: masked, as the
     // rule for 2^128 and more asks, not a fault.
     unsigned masked = 0;
-    return x87_to_float(value, masked);
+    return softext_to_float(value, masked);
 }

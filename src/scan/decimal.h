@@ -61,11 +61,11 @@ void decimal_scale(decimal& d, std::int64_t exponent);
 // and E below -4952 a zero of the sign, both without raising anything; no
 // digits give a zero of the sign.  Otherwise flags receives what the
 // rounding raises: beyond the extended range the result is the infinity of
-// the sign with x87_overflow.
-x87 decimal_nearest(const decimal& d, unsigned& flags);
+// the sign with softext_overflow.
+softext_bits decimal_nearest(const decimal& d, unsigned& flags);
 
 // The scanner's narrowing to single: a magnitude of 2^128 or more becomes
 // an infinity of its sign, one below 2^-149 a zero of its sign; anything
 // else is rounded to nearest, and an overflow there (just below 2^128) is
 // masked: it gives the infinity, as 2^128 and more do.
-float scanned_single(x87 value);
+float scanned_single(softext_bits value);

@@ -81,8 +81,8 @@ bool scan_real(instream& in, float& x) {
     in_ungetc(in, c);
 
     unsigned flags = 0;
-    const x87 value = decimal_nearest(d, flags);
-    if (flags & x87_overflow) fp_fault(fp_overflow);
+    const softext_bits value = decimal_nearest(d, flags);
+    if (flags & softext_overflow) fp_fault(fp_overflow);
     x = scanned_single(value);
     return true;
 }

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-inline std::string hex_of(x87 x) {
+inline std::string hex_of(softext_bits x) {
     char text[24];
     std::snprintf(text, sizeof text, "%04X%016llX", x.se, static_cast<unsigned long long>(x.sig));
     return text;
 }
 
-inline std::string hex_of(ext x) { return hex_of(to_x87(x)); }
+inline std::string hex_of(ext x) { return hex_of(ext_bits(x)); }

@@ -1,6 +1,6 @@
 // The page's terminal has no modes to set: the key wait takes key presses
 // from the page as they come, and the line editor is the program's own
-// (src/page.cpp).  So there is nothing to save, change or put back.
+// (platform/web/page.cpp).  So there is nothing to save, change or put back.
 #include "platform/terminal.h"
 
 bool terminal_save(int) { return false; }

@@ -1,5 +1,5 @@
 // The console on Windows: its screen cleared through the console's own
-// functions.  Its keys come from the console's input events (key_win.cpp).
+// functions.  Its keys come from the console's input events (platform/windows/key.cpp).
 #include "platform/console.h"
 
 #include "platform/fdio.h"
