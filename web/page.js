@@ -134,7 +134,9 @@
     held.delete(event.code);
     if (held.size === 0 && focusOnRelease) {
       focusOnRelease = false;
-      if (!again.hidden) again.focus();
+      // After the release has reached the terminal, which takes the focus
+      // back on a key's release.
+      setTimeout(function () { if (!again.hidden) again.focus(); }, 0);
     }
   }, true);
   window.addEventListener('blur', function () { held.clear(); });
