@@ -40,8 +40,9 @@
     return WebAssembly.compile(bytes);
   })();
 
-  // The widest font, in steps of half a pixel, up to 16 px, that puts the
-  // 80 columns in the width the page has; a phone's is about 8 px.
+  // The largest font, in steps of a quarter pixel, up to 16 px, that puts
+  // the 80 columns in the width the page has: on a phone 390 px wide,
+  // about 7.75 px.
   function fitToWidth() {
     var style = getComputedStyle(box);
     var room = box.parentElement.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
@@ -49,8 +50,8 @@
     var size = 16;
     term.options.fontSize = size;
     while (size > 4 && screen.getBoundingClientRect().width > room) {
-      size = Math.max(4, Math.floor((size * room) / screen.getBoundingClientRect().width * 2) / 2);
-      if (size === term.options.fontSize) size -= 0.5;
+      var scaled = Math.floor(((size * room) / screen.getBoundingClientRect().width) * 4) / 4;
+      size = Math.max(4, scaled < size ? scaled : size - 0.25);
       term.options.fontSize = size;
     }
   }

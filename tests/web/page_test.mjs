@@ -401,6 +401,7 @@ async function phoneLayout(page) {
   if (layout.left < 0 || layout.right > 390 || layout.right - layout.left < 340)
     problems.push(`the terminal spans ${layout.left} to ${layout.right} px`);
   if (layout.font < 7) problems.push(`font of ${layout.font} px`);
+  console.log(`# phone: font ${layout.font} px, the terminal ${(layout.right - layout.left).toFixed(0)} px wide`);
   for (const [name, width, height] of layout.buttons)
     if (width < 44 || height < 44) problems.push(`button ${name} is ${width}x${height} px`);
   return problems;
@@ -439,12 +440,14 @@ async function rendererMemory(browser, cdp) {
 }
 
 // 200 whole runs, each ended and run again, in one script in the page: the
-// renderer's memory grows by less than the bound.  Each run used to keep
-// its fetch of the WebAssembly (a data: URL of 140 KB) alive, about 150 KB
-// a run; now the page compiles the program once, and the growth measured
-// is under 5 KB a run.
+// renderer's memory grows by less than the bound.  Each run used to fetch
+// the WebAssembly anew (a data: URL of 140 KB), which the browser's record
+// of the page's network traffic (kept while a debugger such as this test is
+// attached) held on to: about 150 KB a run, 30 MB in 200 runs.  The page
+// now compiles the program once; the growth measured in 200 runs is between
+// -8 and +2 MB, and the bound is 8 MB, a quarter of the old growth.
 const MEMORY_RUNS = 200;
-const MEMORY_BOUND = 4 * 1024 * 1024;
+const MEMORY_BOUND = 8 * 1024 * 1024;
 
 async function memoryCase(page, browser) {
   const cdp = await page.createCDPSession();
