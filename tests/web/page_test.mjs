@@ -531,11 +531,11 @@ async function openPage(viewport) {
   page.on('console', (message) => {
     if (message.type() === 'error') pageErrors.push(`console error: ${message.text()}`);
   });
-  // The page is the one file: it loads nothing else (the WebAssembly is
-  // inside it).
+  // The page is the one file: it loads nothing else, not even a data: URL
+  // (the WebAssembly is inside it, compiled once).
   page.on('request', (request) => {
     const url = request.url();
-    if (url !== pageUrl && !url.startsWith('data:')) pageErrors.push(`the page loads ${url}`);
+    if (url !== pageUrl) pageErrors.push(`the page loads ${url.slice(0, 100)}`);
   });
   await page.goto(pageUrl);
   await page.evaluate(`window.screenText = ${screenText.toString()}`);
