@@ -82,8 +82,12 @@
   var lastTaken = '';
   var running = false;
 
+  // A key press the program takes.  The status changes only when a line
+  // ends, not with every key, so that the live region is not read out at
+  // every key typed.
   function take(text) {
     lastTaken = text;
+    if (waitsFor === 'line' && /[\r\n]/.test(text)) say('Running');
     return text;
   }
 
@@ -91,7 +95,6 @@
     if (waiting) {
       var wake = waiting;
       waiting = null;
-      say('Running');
       wake(take(text));
     } else {
       keys.push(text);

@@ -351,7 +351,19 @@ async function liveRegionCase(page) {
       // The prompt is in the accessibility tree that the screen reader mode keeps.
       await page.waitForFunction(
         (p) => document.querySelector('.xterm-accessibility-tree')?.textContent.includes(p.trim()), {}, PROMPT_COUNT);
-      await pressKeys(page, run.keys);
+      // The keys of a line change nothing in the live region, which would
+      // be read out at every key; only its end does.
+      await page.evaluate(() => {
+        window.saidChanges = 0;
+        window.saidObserver?.disconnect();
+        window.saidObserver = new MutationObserver(() => ++window.saidChanges);
+        window.saidObserver.observe(document.getElementById('said'), { subtree: true, childList: true, characterData: true });
+      });
+      await pressKeys(page, run.keys.slice(0, -1));
+      await settledScreen(page);
+      const changes = await page.evaluate(() => window.saidChanges);
+      if (changes !== 0) problems.push(`${run.name}: the live region changed ${changes} times while a line was typed`);
+      await pressKeys(page, run.keys.slice(-1));
       if (run.afterAnswer) {
         await saidIs(page, 'Waiting for a key: press any key to end the program; its code is the exit status.');
         await page.waitForFunction(
