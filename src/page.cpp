@@ -128,8 +128,8 @@ std::string page_line() {
                 continue;
             }
             const int byte = cp866_code(c);
-            if (byte < 0x20 && !line_keeps(c))
-                continue;  // other control keys, and characters code page 866 lacks
+            // Other control keys, and characters code page 866 lacks.
+            if (byte < 0x20 && !line_keeps(c)) continue;
             if (line.size() == line_capacity) {
                 page_write("\a");
                 continue;

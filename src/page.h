@@ -23,8 +23,8 @@ std::u32string page_key();
 // echoed in code page 866, Backspace taking back the last one, Enter ending
 // the line and echoed as CR LF.  Tab, vertical tab and form feed stay in
 // the line, echoed as a terminal echoes them (blanks to the next tab stop,
-// ^K, ^L); other control keys are not taken.  Returns the line's code page 866 bytes
-// with a line feed.  Characters after the Enter of a paste stay for the
-// next read or the key wait; Ctrl-C echoes ^C and ends the run with
-// status 3.
+// ^K, ^L); other control keys are not taken.  Returns the line's code page
+// 866 bytes with a line feed.  Characters after the Enter of a paste stay
+// for the next read or the key wait; Ctrl-C echoes ^C and ends the run
+// with status 3.
 std::string page_line();

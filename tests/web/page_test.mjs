@@ -494,6 +494,7 @@ const profile = mkdtempSync(join(tmpdir(), 'page-test-'));
 const browser = firefox
   ? await puppeteer.launch({
       browser: 'firefox',
+      protocol: 'webDriverBiDi',
       executablePath: findBrowser('FIREFOX', ['firefox-esr', 'firefox']),
       headless: true,
       userDataDir: profile,
