@@ -17,6 +17,8 @@
 
   var term = new Terminal({ cols: 80, rows: 25, fontFamily: 'monospace', fontSize: 16, cursorBlink: false });
   term.open(box);
+  window.term = term;
+  window.exitStatus = null;
 
   // The screen reader mode keeps the rows in the accessibility tree, so
   // that the prompts and the answer are read out.  It is a choice: in it
@@ -26,8 +28,6 @@
   function readerMode() { term.options.screenReaderMode = reader.checked; }
   reader.addEventListener('change', readerMode);
   readerMode();
-  window.term = term;
-  window.exitStatus = null;
 
   // The program's WebAssembly, compiled once: every run is a new instance
   // of it, and nothing of a run stays once it has ended.
@@ -42,7 +42,7 @@
 
   // The largest font, in steps of a quarter pixel, up to 16 px, that puts
   // the 80 columns in the width the page has: on a phone 390 px wide,
-  // about 7.75 px.
+  // 7.5 or 7.75 px, as wide as the browser's monospace font is.
   function fitToWidth() {
     var style = getComputedStyle(box);
     var room = box.parentElement.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
