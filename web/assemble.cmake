@@ -1,13 +1,15 @@
 # Puts the page together: the template web/page.html with xterm.js and its
-# style sheet, the program (emscripten's JavaScript with the WebAssembly
-# inside) and the page's own script, all inline, so that the one file opens
-# from file:// with nothing else.
+# style sheet, the program (emscripten's JavaScript, and its WebAssembly as
+# hex digits) and the page's own script, all inline, so that the one file
+# opens from file:// with nothing else.
 #
 #   cmake -DTEMPLATE=... -DXTERM_CSS_FILE=... -DXTERM_JS_FILE=...
-#         -DPROGRAM_JS_FILE=... -DPAGE_JS_FILE=... -DVERSION=... -DOUTPUT=... -P assemble.cmake
+#         -DPROGRAM_JS_FILE=... -DPROGRAM_WASM_FILE=... -DPAGE_JS_FILE=...
+#         -DVERSION=... -DOUTPUT=... -P assemble.cmake
 foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS)
   file(READ "${${part}_FILE}" ${part})
 endforeach()
+file(READ "${PROGRAM_WASM_FILE}" PROGRAM_WASM HEX)
 
 # The source map that xterm.js names is not part of the page.
 string(REGEX REPLACE "//# sourceMappingURL=[^\n]*" "" XTERM_JS "${XTERM_JS}")

@@ -30,11 +30,12 @@ add_executable(7-3 src/program/7-3.cpp src/program/startup.cpp src/program/main_
 set_source_files_properties(src/program/7-3.cpp PROPERTIES COMPILE_DEFINITIONS main=seven_three_main)
 target_link_libraries(7-3 PRIVATE core)
 # ASYNCIFY lets the key wait await the page; the runtime ends with the
-# program so that the page hears its status; the WebAssembly is inside the
-# JavaScript, which the page makes an instance of for every run.
+# program so that the page hears its status; the page compiles the
+# WebAssembly (7-3.wasm, put into the page as hex) once and makes an
+# instance of it for every run, which fetches and compiles nothing.
 target_link_options(7-3 PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_IMPORTS=seven_three_key -sEXIT_RUNTIME=1
-  -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createSevenThree -sENVIRONMENT=web
+  -sMODULARIZE=1 -sEXPORT_NAME=createSevenThree -sENVIRONMENT=web
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js" -g0)
 set_property(TARGET 7-3 APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library.js)
 # Emscripten's JavaScript optimiser needs the acorn parser, which Debian's
@@ -51,6 +52,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
     -DXTERM_CSS_FILE=${XTERM_DIR}/css/xterm.css
     -DXTERM_JS_FILE=${XTERM_DIR}/lib/xterm.js
     -DPROGRAM_JS_FILE=$<TARGET_FILE:7-3>
+    -DPROGRAM_WASM_FILE=${CMAKE_BINARY_DIR}/7-3.wasm
     -DPAGE_JS_FILE=${CMAKE_SOURCE_DIR}/web/page.js
     -DVERSION=${PROJECT_VERSION}
     -DOUTPUT=${CMAKE_BINARY_DIR}/7-3.html
@@ -64,10 +66,19 @@ add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/7-3.html)
 # The page under its version's name, 7-3-<version>.html: the package target.
 include(cmake/packaging.cmake)
 
-# The page's test: whole dialogues typed into it in headless Chromium.
+# The page's test: whole dialogues typed into it in headless Chromium, and
+# the same in headless Firefox (Debian's firefox-esr) where it is installed.
 include(CTest)
 if(BUILD_TESTING)
   find_program(NODE node REQUIRED)
   add_test(NAME page COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs ${CMAKE_BINARY_DIR}/7-3.html)
   set_tests_properties(page PROPERTIES TIMEOUT 600)
+  find_program(FIREFOX NAMES firefox-esr firefox)
+  if(FIREFOX)
+    add_test(NAME page_firefox COMMAND ${CMAKE_COMMAND} -E env FIREFOX=${FIREFOX}
+      ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs ${CMAKE_BINARY_DIR}/7-3.html --browser firefox)
+    set_tests_properties(page_firefox PROPERTIES TIMEOUT 600)
+  else()
+    message(STATUS "No firefox-esr: the page's test runs in Chromium only")
+  endif()
 endif()
