@@ -41,9 +41,8 @@ add_library(core STATIC ${PAGE_SOURCES})
 target_include_directories(core PUBLIC src)
 target_compile_definitions(core PUBLIC SEVEN_THREE_SOFT_EXT)
 
-# The program: its main under another name, called by the page's main.
-add_executable(7-3 src/7-3.cpp src/startup.cpp src/main_web.cpp)
-set_source_files_properties(src/7-3.cpp PROPERTIES COMPILE_DEFINITIONS main=seven_three_main)
+# The program: the page's main, which runs the dialogue.
+add_executable(7-3 src/startup.cpp src/main_web.cpp)
 target_link_libraries(7-3 PRIVATE core)
 # ASYNCIFY lets the key wait await the page; the runtime ends with the
 # program so that the page hears its status; the WebAssembly is inside the
