@@ -3,8 +3,9 @@
 // the precision asked for.
 #include "dialogue.h"
 #include "options.h"
+#include "pass_table.h"
 
 int main(int argc, char** argv) {
     if (answer_option(argc, argv)) return 0;
-    return dialogue();
+    return dialogue(passes_option(argc, argv) ? &pass_table : nullptr);
 }
