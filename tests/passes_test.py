@@ -8,6 +8,7 @@ import struct
 import subprocess
 import unittest
 
+import make_passes_fixture
 import true_value
 from program import PROGRAM, SOFT_PROGRAM, command, environment, fault_report, reference_runs
 
@@ -104,6 +105,12 @@ class Passes(unittest.TestCase):
                                      ["# stopped by the count: 2 * %d would pass 32767, and the last "
                                       "two passes still differ by more than the precision"
                                       % passes[-1][0]] if stopped else [])
+
+    def test_the_fixture_is_what_the_program_writes(self):
+        # The page's table is held against it.
+        with open(os.path.join(os.path.dirname(__file__), "fixtures", "passes.tsv")) as f:
+            held = [line.rstrip("\n").split("\t") for line in f if not line.startswith("#")]
+        self.assertEqual(make_passes_fixture.rows(command()), held)
 
     def check_columns(self, passes):
         """The difference is that of the pass's sum from the one before it, a

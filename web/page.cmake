@@ -33,10 +33,10 @@ set_property(DIRECTORY PROPERTY LINK_OPTIONS "")
 set(PAGE_SOURCES ${CORE_SOURCES})
 list(REMOVE_ITEM PAGE_SOURCES
   src/console.cpp src/key_wait.cpp src/fdio.cpp src/terminal.cpp src/signals.cpp src/fpenv.cpp src/charset.cpp
-  src/key.cpp src/terminfo.cpp)
+  src/key.cpp src/terminfo.cpp src/pass_table.cpp)
 list(APPEND PAGE_SOURCES
   src/console_web.cpp src/fdio_web.cpp src/terminal_web.cpp src/signals_web.cpp src/fpenv_web.cpp
-  src/charset_cp866.cpp src/page.cpp)
+  src/charset_cp866.cpp src/page.cpp src/pass_table_web.cpp)
 add_library(core STATIC ${PAGE_SOURCES})
 target_include_directories(core PUBLIC src)
 target_compile_definitions(core PUBLIC SEVEN_THREE_SOFT_EXT)
@@ -67,9 +67,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
     -DXTERM_JS_FILE=${XTERM_DIR}/lib/xterm.js
     -DPROGRAM_JS_FILE=$<TARGET_FILE:7-3>
     -DPAGE_JS_FILE=${CMAKE_SOURCE_DIR}/web/page.js
+    -DPASSES_JS_FILE=${CMAKE_SOURCE_DIR}/web/passes.js
     -DOUTPUT=${CMAKE_BINARY_DIR}/7-3.html
     -P ${CMAKE_SOURCE_DIR}/web/assemble.cmake
-  DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js
+  DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/passes.js
     ${CMAKE_SOURCE_DIR}/web/assemble.cmake ${XTERM_DIR}/css/xterm.css ${XTERM_DIR}/lib/xterm.js
   COMMENT "Putting the page together: 7-3.html"
   VERBATIM)
@@ -81,4 +82,14 @@ if(BUILD_TESTING)
   find_program(NODE node REQUIRED)
   add_test(NAME page COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs ${CMAKE_BINARY_DIR}/7-3.html)
   set_tests_properties(page PROPERTIES TIMEOUT 600)
+  # The passes beside the terminal, the table and the two pictures, in
+  # Chromium and, where it is installed, in Firefox.
+  add_test(NAME passes COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs ${CMAKE_BINARY_DIR}/7-3.html)
+  set_tests_properties(passes PROPERTIES TIMEOUT 600)
+  find_program(FIREFOX NAMES firefox-esr firefox)
+  if(FIREFOX)
+    add_test(NAME passes_firefox
+      COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs ${CMAKE_BINARY_DIR}/7-3.html --firefox)
+    set_tests_properties(passes_firefox PROPERTIES TIMEOUT 600 ENVIRONMENT "FIREFOX=${FIREFOX}")
+  endif()
 endif()

@@ -45,6 +45,7 @@
   };
 
   function ended(code) {
+    window.sevenThreePasses.ended(code);
     window.exitStatus = code;
     status.textContent = 'Exit status: ' + code;
     again.hidden = false;
@@ -61,7 +62,8 @@
     again.hidden = true;
     term.reset();
     term.focus();
-    createSevenThree({ page: page, onExit: ended }).catch(function (error) {
+    window.sevenThreePasses.reset();
+    createSevenThree({ page: page, passes: window.sevenThreePasses, onExit: ended }).catch(function (error) {
       status.textContent = 'The program could not run: ' + error;
     });
   }
