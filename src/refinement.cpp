@@ -39,11 +39,11 @@ namespace {
 
 }  // namespace
 
-float refine(std::int16_t n, float eps, const pass_observer* observe) {
+float refine(const std::int16_t count, float eps, const pass_observer* observe) {
+    std::int16_t n = count;
     float t0 = 0;
     float i0 = to_single(widen(1e11));  // 99999997952
     float i1 = 0;
-    bool first = true;
     if (observe) observe->begin(n, eps);
     while (apart(stopping_difference(i1, i0), eps)) {
         i0 = i1;
@@ -56,10 +56,11 @@ float refine(std::int16_t n, float eps, const pass_observer* observe) {
         // A positive count is never doubled past 32767: the refinement stops
         // with the answer of the last pass.  Negative counts wrap in 16 bits.
         const bool at_limit = n > std::numeric_limits<std::int16_t>::max() / 2;
-        if (observe) tell(observe, n, i1, i0, eps, first, at_limit);
+        // Doubling in 16 bits never brings a count other than 0 back to
+        // itself, so the first pass is the one whose count is the count read.
+        if (observe) tell(observe, n, i1, i0, eps, n == count, at_limit);
         if (at_limit) break;
         n = static_cast<std::int16_t>(static_cast<std::uint16_t>(n) << 1);
-        first = false;
     }
     return i1;
 }
