@@ -3,9 +3,12 @@
 // takes the passes.  The lines that are not passes begin with "#" or are the
 // header.
 //
+// A start of 10 with precision 0.01:
+//
 //      n             sum       difference            error  true value 5.4195371072969400108
-//     10      5.42136908                -      0.001831972
-//     20      5.42101526     0.0003538131      0.001478150
+//     10      5.24629641                -     -0.173240702
+//     20       5.4143424      0.168045998   -0.00519470389
+//     40      5.42093086    0.00658845901    0.00139375513
 #include "pass_table.h"
 
 #include "ext.h"
