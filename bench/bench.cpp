@@ -1,12 +1,11 @@
 // The cost of the integrand per call and of a deep run: start count 1,
-// precision 0, fifteen passes of 1 to 16384 subintervals, 32767 rectangles.
+// a precision never met, fifteen passes of 1 to 16384 subintervals, 32767 rectangles.
 // Built once for each extended type, so that the two can be set side by
 // side.
 #include "program/rectangle_rule.h"
+#include "program/refinement.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdint>
 
 namespace {
 
@@ -19,18 +18,12 @@ void integrand(benchmark::State& state) {
 }
 BENCHMARK(integrand);
 
-// The passes of the deep run, each as the program sums it.
+// The passes of the deep run, by the program's own refinement: a negative
+// precision is never met, so the passes go on until the count would pass
+// 32767.
 void deep_run(benchmark::State& state) {
     for (auto _ : state) {
-        float i1 = 0;
-        for (std::int16_t n = 1; n > 0 && n <= 16384; n = static_cast<std::int16_t>(n * 2)) {
-            const float h = step(0.0f, n);
-            i1 = 0;
-            for (std::int16_t j = 0; j < n; ++j) {
-                const float t = abscissa(j, h, 0.0f);
-                i1 = add_rectangle(t, h, i1);
-            }
-        }
+        const float i1 = refine(1, -1.0f);
         benchmark::DoNotOptimize(i1);
     }
     state.counters["rectangles"] = benchmark::Counter(

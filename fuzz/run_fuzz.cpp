@@ -1,5 +1,5 @@
 // The whole run on arbitrary standard-input bytes, in-process: the
-// program's main runs with descriptor 0 reading the bytes and descriptors 1
+// program's dialogue runs with descriptor 0 reading the bytes and descriptors 1
 // and 2 going to anonymous files.  Every run must end with the dialogue and
 // one answer line and the key's status, or with nothing on standard output
 // and one of the fault reports with status 3.  A run that does not end is
@@ -7,6 +7,7 @@
 #include "io/instream.h"
 #include "io/outstream.h"
 #include "platform/fpenv.h"
+#include "program/dialogue.h"
 #include "text/charset.h"
 
 #include <cfenv>
@@ -17,8 +18,6 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
-
-int seven_three_main(int argc, char** argv);  // the program's main, renamed by fuzz/CMakeLists.txt
 
 namespace {
 
@@ -100,9 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out_setup();
     fp_establish();
     if (sigsetjmp(end_of_run, 1) == 0) {
-        char name[] = "7-3";
-        char* argv[] = {name, nullptr};
-        status = seven_three_main(1, argv);
+        status = dialogue();
         fp_sync();
         out_flush(std_out);
     }

@@ -58,7 +58,7 @@ class Rendering(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(warnings, "")
         text = words(text)
-        for line in (TRANSLITERATED if ascii else RUSSIAN) + MEANINGS + ("7-3 [--help | --version]",):
+        for line in (TRANSLITERATED if ascii else RUSSIAN) + MEANINGS + ("7-3 [--help | --version | --passes]",):
             self.assertTrue(line in text, f"{line!r} is not shown")
         if not ascii:
             for line in TRANSLITERATED:

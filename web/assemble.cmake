@@ -1,12 +1,12 @@
 # Puts the page together: the template web/page.html with xterm.js and its
 # style sheet, the program (emscripten's JavaScript, and its WebAssembly as
-# hex digits) and the page's own script, all inline, so that the one file
-# opens from file:// with nothing else.
+# hex digits) and the page's own scripts, all inline, so that the one
+# file opens from file:// with nothing else.
 #
 #   cmake -DTEMPLATE=... -DXTERM_CSS_FILE=... -DXTERM_JS_FILE=...
 #         -DPROGRAM_JS_FILE=... -DPROGRAM_WASM_FILE=... -DPAGE_JS_FILE=...
-#         -DVERSION=... -DOUTPUT=... -P assemble.cmake
-foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS)
+#         -DPASSES_JS_FILE=... -DVERSION=... -DOUTPUT=... -P assemble.cmake
+foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS)
   file(READ "${${part}_FILE}" ${part})
 endforeach()
 file(READ "${PROGRAM_WASM_FILE}" PROGRAM_WASM HEX)
@@ -17,7 +17,7 @@ string(REGEX REPLACE "//# sourceMappingURL=[^\n]*" "" XTERM_JS "${XTERM_JS}")
 # Inside a script element, "</script" would end it and "<!--" or
 # "<script" change how the rest is read: a script that has one would not
 # survive being inlined, so it fails the build instead.
-foreach(script XTERM_JS PROGRAM_JS PAGE_JS)
+foreach(script XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS)
   string(TOLOWER "${${script}}" lower)
   foreach(marker "</script" "<script" "<!--")
     string(FIND "${lower}" "${marker}" at)

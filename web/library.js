@@ -1,7 +1,47 @@
-// The page's two functions for the program (declared in src/platform/web/page.h).
-// Each hands the work to the page (web/page.js), which the program's
-// Module carries as Module.page: { write(bytes), nextKey(purpose), putBack(text) }.
+// The page's functions for the program: two for its console (declared in
+// src/platform/web/page.h), which hand the work to the page (web/page.js),
+// carried by the program's Module as Module.page: { write(bytes),
+// nextKey(purpose), putBack(text) }; and two for the refinement's passes
+// (declared in src/program/web/pass_view.cpp), which hand them to the
+// passes' panel (web/passes.js), carried as Module.passes: { begin(n, eps,
+// trueValue, program), pass(report, program) }.  program is { f(t),
+// abscissa(n, j) }: the program's own integrand and the right end of
+// rectangle j of a pass of n, callable while the program runs.
 mergeInto(LibraryManager.library, {
+  // The refinement begins, with the count n read, the precision eps (a
+  // single, here a number) and the true value of the integral, a C string
+  // of its 20 significant digits.
+  // What the passes' panel does is no part of the run: an error of its own
+  // is reported on the console and does not reach the program.
+  seven_three_passes_begin: function (n, eps, trueValue) {
+    try {
+      Module['passes'].begin(n, eps, UTF8ToString(trueValue), {
+        f: function (t) { return Module['_seven_three_f'](t); },
+        abscissa: function (n, j) { return Module['_seven_three_abscissa'](n, j); },
+      });
+    } catch (e) {
+      console.error('the passes panel: ' + e);
+    }
+  },
+
+  // A pass has ended: { n, sum, difference, error, first, outcome }, with
+  // difference null for the first pass (it is against the start, 1e11) and
+  // outcome 'next', 'agreed' (the last two passes agree: the last pass) or
+  // 'count limit' (the last pass: the count would pass 32767).
+  seven_three_pass: function (n, sum, difference, error, first, outcome) {
+    try {
+      Module['passes'].pass({
+        n: n, sum: sum, difference: first ? null : difference, error: error, first: !!first,
+        outcome: ['next', 'agreed', 'count limit'][outcome],
+      }, {
+        f: function (t) { return Module['_seven_three_f'](t); },
+        abscissa: function (n, j) { return Module['_seven_three_abscissa'](n, j); },
+      });
+    } catch (e) {
+      console.error('the passes panel: ' + e);
+    }
+  },
+
   // Shows count bytes of code page 866 from bytes on the terminal.
   seven_three_write: function (bytes, count) {
     Module['page'].write(HEAPU8.subarray(bytes, bytes + count));

@@ -25,9 +25,9 @@ add_library(core STATIC ${CORE_SOURCES})
 target_include_directories(core PUBLIC src)
 target_compile_definitions(core PUBLIC SEVEN_THREE_SOFT_EXT)
 
-# The program: its main under another name, called by the page's main.
-add_executable(7-3 src/program/7-3.cpp src/program/startup.cpp src/program/main_web.cpp)
-set_source_files_properties(src/program/7-3.cpp PROPERTIES COMPILE_DEFINITIONS main=seven_three_main)
+# The program: the page's main, which runs the dialogue with the page's
+# view of the passes.
+add_executable(7-3 src/program/startup.cpp src/program/web/main.cpp src/program/web/pass_view.cpp)
 target_link_libraries(7-3 PRIVATE core)
 # ASYNCIFY lets the key wait await the page; the runtime ends with the
 # program so that the page hears its status; the page compiles the
@@ -55,9 +55,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
     -DPROGRAM_WASM_FILE=${CMAKE_BINARY_DIR}/7-3.wasm
     -DPAGE_JS_FILE=${CMAKE_SOURCE_DIR}/web/page.js
     -DVERSION=${PROJECT_VERSION}
+    -DPASSES_JS_FILE=${CMAKE_SOURCE_DIR}/web/passes.js
     -DOUTPUT=${CMAKE_BINARY_DIR}/7-3.html
     -P ${CMAKE_SOURCE_DIR}/web/assemble.cmake
-  DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js
+  DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/passes.js
     ${CMAKE_SOURCE_DIR}/web/assemble.cmake ${XTERM_DIR}/css/xterm.css ${XTERM_DIR}/lib/xterm.js
   COMMENT "Putting the page together: 7-3.html"
   VERBATIM)
@@ -78,7 +79,16 @@ if(BUILD_TESTING)
     add_test(NAME page_firefox COMMAND ${CMAKE_COMMAND} -E env FIREFOX=${FIREFOX}
       ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs ${CMAKE_BINARY_DIR}/7-3.html --browser firefox)
     set_tests_properties(page_firefox PROPERTIES TIMEOUT 600)
+  endif()
+  # The passes beside the terminal, the table and the two pictures, in
+  # Chromium and, where it is installed, in Firefox.
+  add_test(NAME passes COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs ${CMAKE_BINARY_DIR}/7-3.html)
+  set_tests_properties(passes PROPERTIES TIMEOUT 600)
+  if(FIREFOX)
+    add_test(NAME passes_firefox
+      COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs ${CMAKE_BINARY_DIR}/7-3.html --firefox)
+    set_tests_properties(passes_firefox PROPERTIES TIMEOUT 600 ENVIRONMENT "FIREFOX=${FIREFOX}")
   else()
-    message(STATUS "No firefox-esr: the page's test runs in Chromium only")
+    message(STATUS "No firefox-esr: the page's tests run in Chromium only")
   endif()
 endif()

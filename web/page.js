@@ -154,6 +154,7 @@
   }
 
   function ended(code) {
+    window.sevenThreePasses.ended(code);
     setRunning(false);
     waiting = null;
     window.exitStatus = code;
@@ -202,7 +203,9 @@
     term.write('\x1b[?45h');
     term.focus();
     setRunning(true);
-    createSevenThree({ page: page, onExit: ended, instantiateWasm: instantiate }).catch(failed);
+    window.sevenThreePasses.reset();
+    createSevenThree({ page: page, passes: window.sevenThreePasses, onExit: ended, instantiateWasm: instantiate })
+      .catch(failed);
   }
 
   again.addEventListener('click', run);

@@ -10,7 +10,7 @@ namespace {
 // Plain lines for the shell: not the dialogue's texts, so neither code page
 // 866 nor carriage returns.
 constexpr std::string_view usage =
-    "Usage: 7-3 [--help | --version]\n"
+    "Usage: 7-3 [--help | --version | --passes]\n"
     "Computes the integral from 0 to 1.346 of a fixed function by the\n"
     "right-rectangle rule, as the MS-DOS program 7-3 did, to the last digit.\n"
     "\n"
@@ -19,6 +19,11 @@ constexpr std::string_view usage =
     "two passes differ by no more than the precision, writes the last sum and\n"
     "waits for one key.  Both numbers may be typed on one line, or piped in:\n"
     "  printf '10 0.01\\n' | 7-3\n"
+    "\n"
+    "With --passes it also writes to standard error, as each pass ends, its\n"
+    "count, its sum, the difference from the pass before that was compared\n"
+    "with the precision, and the sum's error against the true value of the\n"
+    "integral, under a header line that gives the true value.\n"
     "\n"
     "Exit status: the code of the key (its code page 866 code for a letter,\n"
     "0 for an arrow or function key, 3 for Ctrl-C); 3 also after a\n"
@@ -48,5 +53,11 @@ bool answer_option(int argc, char** argv) {
             return true;
         }
     }
+    return false;
+}
+
+bool passes_option(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k)
+        if (std::string_view(argv[k]) == "--passes") return true;
     return false;
 }

@@ -1,5 +1,6 @@
-// The command line.  The program takes no arguments and ignores those it
-// is given, except the two that every command answers.
+// The command line.  The program ignores the arguments it is given, except
+// the two that every command answers and --passes, which asks for the
+// table of passes on standard error.
 #pragma once
 
 // When the first of the arguments that is "--help" or "--version" exists,
@@ -7,3 +8,6 @@
 // true; the program then ends with status 0 without its dialogue.  Returns
 // false otherwise.
 bool answer_option(int argc, char** argv);
+
+// True when one of the arguments is "--passes".
+bool passes_option(int argc, char** argv);

@@ -405,12 +405,14 @@ async function phoneLayout(page) {
       const r = b.getBoundingClientRect();
       return [b.textContent, r.width, r.height];
     });
-    return { width: document.documentElement.clientWidth, left: screen.left, right: screen.right,
+    // The layout viewport's width, a scroll bar included (Firefox draws one
+    // when the passes below the terminal make the page taller than the screen).
+    return { width: window.innerWidth, fits: document.documentElement.clientWidth, left: screen.left, right: screen.right,
       cols: window.term.cols, font: window.term.options.fontSize, buttons };
   });
   if (layout.width !== 390) problems.push(`the page is laid out ${layout.width} px wide`);
   if (layout.cols !== 80) problems.push(`${layout.cols} columns`);
-  if (layout.left < 0 || layout.right > 390 || layout.right - layout.left < 340)
+  if (layout.left < 0 || layout.right > layout.fits || layout.right - layout.left < 340)
     problems.push(`the terminal spans ${layout.left} to ${layout.right} px`);
   if (layout.font < 7) problems.push(`font of ${layout.font} px`);
   console.log(`# phone: font ${layout.font} px, the terminal ${(layout.right - layout.left).toFixed(0)} px wide`);

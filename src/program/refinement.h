@@ -1,0 +1,39 @@
+// The refinement of the program 7-3: passes of n, 2n, 4n ... subintervals
+// by the right-rectangle rule over [0, b], until two successive passes
+// agree to the precision asked for.  The one home of the loop: the
+// dialogue, the page and the benchmark all run it from here.
+#pragma once
+
+#include <cstdint>
+
+// Why the refinement ended after a pass, or that it goes on.
+enum class pass_outcome {
+    next,         // the pass and the one before differ by more than the precision
+    agreed,       // they differ by no more than the precision: the last pass
+    count_limit,  // they do not agree, but doubling the count would pass 32767
+};
+
+// What an observer hears after each pass.
+struct pass_report {
+    std::int16_t n;     // the pass's count of subintervals, as the program holds it
+    float sum;          // the pass's sum, i1
+    double difference;  // what the stopping test compared with the precision
+    bool first;         // the first pass, whose difference is against 1e11
+    pass_outcome outcome;
+};
+
+// Who is told of the refinement as it goes: once before the first pass,
+// with the count read and the precision, and after each pass, before the
+// next one begins.
+struct pass_observer {
+    void (*begin)(std::int16_t n, float eps);
+    void (*pass)(const pass_report& report);
+};
+
+// Runs the passes from the count n with precision eps and returns the sum of
+// the last, or 0 when no pass is made (eps of 99999997952 or more).  A count
+// of 0, reached or read, ends the run with the division-by-zero report; a
+// precision that is not a number, with the invalid-operation report, before
+// any pass.  Counts below 1 sum no rectangles.  observe, when given, is told
+// of the start and of every pass that ends.
+float refine(std::int16_t n, float eps, const pass_observer* observe = nullptr);

@@ -1,0 +1,56 @@
+// The page's table of passes: the refinement's observer hands each pass to
+// the page's JavaScript (web/library.js), which shows the table and the
+// pictures (web/passes.js).  And the program's own arithmetic for the
+// pictures: f, and the abscissas of a pass, as the refinement computes
+// them.
+#include "program/web/pass_view.h"
+
+#include "extended/ext.h"
+#include "program/integrand.h"
+#include "program/rectangle_rule.h"
+#include "program/true_value.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+
+// The page's functions for the passes, written in JavaScript
+// (web/library.js).
+extern "C" {
+// The refinement begins: the count read, the precision and the true value
+// of the integral to 20 significant digits.
+void seven_three_passes_begin(int n, float eps, const char* true_value);
+// A pass has ended: its count, its sum, the difference that the stopping
+// test compared with the precision (meaningless for the first pass), the
+// sum's error against the true value, whether it is the first pass, and
+// what follows it (0: another pass, 1: none, the last two passes agree,
+// 2: none, the count would pass 32767).
+void seven_three_pass(int n, float sum, double difference, double error, int first, int outcome);
+}
+
+namespace {
+
+void begin(std::int16_t n, float eps) { seven_three_passes_begin(n, eps, true_value_20_digits); }
+
+void pass(const pass_report& r) {
+    const double error = to_double(widen(r.sum) - true_value());
+    seven_three_pass(r.n, r.sum, r.difference, error, r.first ? 1 : 0, static_cast<int>(r.outcome));
+}
+
+}  // namespace
+
+const pass_observer pass_view = {begin, pass};
+
+// For the page's pictures, called from JavaScript while the program runs.
+extern "C" {
+// f(t), the integrand as the program computes it, rounded to double for
+// the drawing.
+EMSCRIPTEN_KEEPALIVE double seven_three_f(float t) { return to_double(f(t)); }
+
+// The right end of rectangle j (from 0) of a pass of n rectangles (n of 1
+// or more), as the refinement computes it.
+EMSCRIPTEN_KEEPALIVE float seven_three_abscissa(int n, int j) {
+    const float h = step(0.0f, static_cast<std::int16_t>(n));
+    return abscissa(static_cast<std::int16_t>(j), h, 0.0f);
+}
+}
