@@ -3,6 +3,7 @@
 #include "fpenv.h"
 
 #include "fdio.h"
+#include "instream.h"
 #include "terminal.h"
 
 #include <cstring>
@@ -23,6 +24,7 @@ const char* fp_exception_text(fp_exception e) { return texts[e]; }
 
 void fp_fault(fp_exception e) {
     terminal_restore();
+    in_drop_rest_of_line_at_end(std_in);
     write_text("Floating point error: ");
     write_text(fp_exception_text(e));
     write_text(".\r\n");

@@ -42,7 +42,8 @@ inline void fp_sync() {
 // The fault report: "Floating point error: <text>." and "Abnormal program
 // termination" on standard error, each ended by CR LF, then exit status 3.
 // Nothing buffered is flushed and no exit handler runs; the terminal's
-// settings are put back first.  Async-signal-safe.
+// settings are put back first, and the rest of a long last line typed at it
+// is dropped (in_drop_rest_of_line_at_end).  Async-signal-safe.
 [[noreturn]] void fp_fault(fp_exception e);
 
 // Ends the process with status, unflushed, as the report's last step.  A
