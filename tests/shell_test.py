@@ -4,6 +4,7 @@ session's controlling terminal, and after every end nothing typed is left
 for the shell to read, the terminal is as the shell left it, and a computed
 answer is not lost."""
 import os
+import resource
 import select
 import signal
 import sys
@@ -107,6 +108,14 @@ class Job:
 
 
 class Ends(unittest.TestCase):
+    def setUp(self):
+        # SIGFPE dumps core by default; no core files here.
+        self.core_limit = resource.getrlimit(resource.RLIMIT_CORE)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, self.core_limit[1]))
+
+    def tearDown(self):
+        resource.setrlimit(resource.RLIMIT_CORE, self.core_limit)
+
     def check_left_as_before(self, job):
         self.assertEqual(job.term.settings(), job.term.settings_before)
         self.assertEqual(job.leftover(), b"", "input was left for the shell")
@@ -189,7 +198,7 @@ class Ends(unittest.TestCase):
                 self.check_left_as_before(job)
 
     def test_an_ending_signal_at_the_key_wait_keeps_the_answer_in_a_file(self):
-        for sig in (signal.SIGTERM, signal.SIGHUP):
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGFPE):
             with self.subTest(signal=sig), tempfile.TemporaryDirectory() as directory:
                 path = os.path.join(directory, "out")
                 with Job(environment(), stdout_path=path) as job:
