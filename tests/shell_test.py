@@ -47,11 +47,12 @@ while True:
 class Job:
     """The program as the job of the shell above, on a new terminal."""
 
-    def __init__(self, env=UTF8, stdout_path=None):
+    def __init__(self, env=UTF8, stdout_path=None, stdout_fd=None):
         self.reports, report_end = os.pipe()
         argv = [sys.executable, "-c", JOB_SHELL, str(report_end)] + command()
         try:
-            self.term = Terminal(env, stdout_path=stdout_path, argv=argv, pass_fds=(report_end,))
+            self.term = Terminal(env, stdout_path=stdout_path, stdout_fd=stdout_fd, argv=argv,
+                                 pass_fds=(report_end,))
         finally:
             os.close(report_end)
         self.pending = b""
@@ -131,6 +132,32 @@ class Ends(unittest.TestCase):
                 screen = job.term.screen.replace(b"\r", b"")
                 self.assertTrue(screen.endswith(fault_report(text).replace(b"\r", b"")), screen)
                 self.check_left_as_before(job)
+
+    def test_a_failure_leaves_nothing_of_a_long_last_line(self):
+        # Standard output is another terminal, which hangs up once the first
+        # question is on it: the second question cannot be written, while the
+        # rest of the line that held the count is still queued.
+        screen, screen_side = os.openpty()
+        try:
+            with Job(environment(), stdout_fd=screen_side) as job:
+                os.close(screen_side)
+                screen_side = -1
+                shown = b""
+                while b" n\r" not in shown:
+                    ready, _, _ = select.select([screen], [], [], 10.0)
+                    if not ready:
+                        raise AssertionError("the first question never came: %r" % shown)
+                    shown += os.read(screen, 4096)
+                os.close(screen)
+                screen = -1
+                job.term.type(b"10" + b" " * 600 + b"echo INJECTED\r")
+                self.assertEqual(job.status(), 3)
+                self.assertIn(b"7-3: cannot write standard output: ", job.term.screen)
+                self.check_left_as_before(job)
+        finally:
+            for fd in (screen, screen_side):
+                if fd >= 0:
+                    os.close(fd)
 
     def test_a_paste_at_the_key_wait_is_one_key_however_long(self):
         # More than the terminal holds at once: the rest is written while the
