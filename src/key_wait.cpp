@@ -27,7 +27,8 @@ int key_from_terminal() {
     // The key is one press: whatever else is queued or comes right after
     // it (the rest of a paste, in as many pieces as it arrives; a key's
     // release) is dropped, so that none of it reaches the next program.
-    terminal_drop_input();
+    // A terminal that has ended (hung up) has nothing to drop.
+    if (key >= 0) terminal_drop_input();
     const int restored = terminal_restore();
     release_ending_signals();
     check(restored, "cannot restore the terminal's modes");
