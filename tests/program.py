@@ -89,7 +89,7 @@ class Terminal:
     The test keeps the terminal's own side open so that it can read the
     terminal's settings and its input queue before and after the run."""
 
-    def __init__(self, env=None, stdout_path=None, setup=None, argv=None, pass_fds=()):
+    def __init__(self, env=None, stdout_path=None, setup=None, argv=None, pass_fds=(), stdout_fd=None):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         if setup:
@@ -103,7 +103,7 @@ class Terminal:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            argv or command(), stdin=slave, stdout=out or slave, stderr=slave,
+            argv or command(), stdin=slave, stdout=out or stdout_fd or slave, stderr=slave,
             env=env or environment(), preexec_fn=become_session_leader, close_fds=True,
             pass_fds=pass_fds)
         if out:

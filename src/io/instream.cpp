@@ -55,17 +55,35 @@ int in_getc_after_buffer(instream& in) {
     return in_end;
 }
 
-void in_drop_rest_of_line(instream& in) {
-    if (!is_terminal(in.fd) || !in.line_cut_short) return;
+namespace {
+
+// Reads and drops the rest of a line that a read cut short; 0 or the errno
+// of a read that failed.
+int drop_rest_of_line(instream& in) {
+    if (!in.line_cut_short || !is_terminal(in.fd)) return 0;
+    in.line_cut_short = false;
     // A terminal in line mode reports itself readable only with a whole line
     // queued, so the rest is there at once; a line that ended with the end of
     // file character and filled the buffer exactly leaves nothing to wait for.
     unsigned char rest[512];
     for (;;) {
-        if (!wait_readable(in.fd, 0)) return;
+        if (!wait_readable(in.fd, 0)) return 0;
         const long got = read_some(in.fd, rest, sizeof rest);
-        if (got < 0) system_failure("cannot read standard input", errno);
+        if (got < 0) return errno;
         if (got == 0 || rest[got - 1] == '\n' || static_cast<std::size_t>(got) < sizeof rest)
-            return;
+            return 0;
     }
+}
+
+}  // namespace
+
+void in_drop_rest_of_line(instream& in) {
+    if (const int error = drop_rest_of_line(in))
+        system_failure("cannot read standard input", error);
+}
+
+void in_drop_rest_of_line_at_end(instream& in) {
+    const int saved_errno = errno;
+    drop_rest_of_line(in);
+    errno = saved_errno;
 }

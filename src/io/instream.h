@@ -46,5 +46,11 @@ inline void in_ungetc(instream& in, int c) {
 // On a terminal, reads and drops what is left of the last line read when it
 // was longer than the buffer, so that the next reader of the terminal (the
 // key wait, or the shell) starts on a fresh line.  Files and pipes keep
-// everything after what the buffer took.
+// everything after what the buffer took.  A read that fails ends the run
+// with its report.  Done once: the rest is gone after it.
 void in_drop_rest_of_line(instream& in);
+
+// The same at an end of the run that a report makes (a fault, a failure),
+// so that nothing typed on the last line reaches the shell: a read that
+// fails ends only the dropping.  Async-signal-safe.
+void in_drop_rest_of_line_at_end(instream& in);

@@ -80,6 +80,11 @@ void out_flush(outstream& out) {
     send(out.fd, out.buf, count);
 }
 
+void out_flush_at_signal(outstream& out) {
+    write_all(out.fd, out.buf, out.len);
+    out.len = 0;
+}
+
 void print(const char* format, ...) {
     fp_sync();
     va_list args;

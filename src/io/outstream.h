@@ -25,6 +25,11 @@ void out_write(outstream& out, std::string_view bytes);
 // Hands whatever waits in the buffer to the descriptor.
 void out_flush(outstream& out);
 
+// The same for the handler of a signal that ends the program while nothing
+// is being written: a failure goes unreported, the signal's end following.
+// Async-signal-safe.
+void out_flush_at_signal(outstream& out);
+
 // Formats like printf, converts the text from UTF-8 to the console's
 // character set and writes it to standard output.
 void print(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -24,10 +24,11 @@ int key_from_terminal() {
     check(catch_ending_signals(), "cannot catch signals during the key wait");
     check(terminal_raw(), "cannot set the terminal's modes");
     const int key = read_key(key_fd);
-    // The key is one press: whatever else is queued (the rest of a paste,
-    // a key's release) is dropped, so that none of it reaches the next
-    // program.
-    terminal_drop_input();
+    // The key is one press: whatever else is queued or comes right after
+    // it (the rest of a paste, in as many pieces as it arrives; a key's
+    // release) is dropped, so that none of it reaches the next program.
+    // A terminal that has ended (hung up) has nothing to drop.
+    if (key >= 0) terminal_drop_input();
     const int restored = terminal_restore();
     release_ending_signals();
     check(restored, "cannot restore the terminal's modes");

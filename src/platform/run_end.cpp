@@ -19,12 +19,26 @@ constexpr const char* texts[] = {
 
 void write_text(const char* text) { write_all(2, text, std::strlen(text)); }
 
+void (*before_report)() = nullptr;
+void (*before_signal)() = nullptr;
+
+void take(void (*action)()) {
+    if (action != nullptr) action();
+}
+
 }  // namespace
 
 const char* fp_exception_text(fp_exception e) { return texts[e]; }
 
+void set_before_report(void (*action)()) { before_report = action; }
+
+void set_before_ending_signal(void (*action)()) { before_signal = action; }
+
+void before_ending_signal() { take(before_signal); }
+
 void fp_fault(fp_exception e) {
     terminal_restore();
+    take(before_report);
     write_text("Floating point error: ");
     write_text(fp_exception_text(e));
     write_text(".\r\n");
@@ -34,6 +48,7 @@ void fp_fault(fp_exception e) {
 
 void system_failure(const char* what, int error) {
     terminal_restore();
+    take(before_report);
     const std::string line = std::string("7-3: ") + what + ": " + std::strerror(error) + "\r\n";
     write_all(2, line.data(), line.size());
     fp_exit(3);

@@ -18,7 +18,8 @@ enum fp_exception : int {
 // The fault report: "Floating point error: <text>." and "Abnormal program
 // termination" on standard error, each ended by CR LF, then exit status 3.
 // Nothing buffered is flushed and no exit handler runs; the terminal's
-// settings are put back first.  Async-signal-safe.
+// settings are put back first, and the rest of a long last line typed at it
+// is dropped (set_before_report).  Async-signal-safe.
 [[noreturn]] void fp_fault(fp_exception e);
 
 // The text of the report for e: "Domain", "Divide by 0", ...
@@ -26,10 +27,26 @@ const char* fp_exception_text(fp_exception e);
 
 // The end of a run that the system has failed: a standard stream that
 // cannot be read or written, a terminal or signal setting refused.  Puts
-// the terminal back, writes "7-3: <what>: <the system's reason>" as one
-// line on standard error and ends the process with status 3, the status of
-// every abnormal end, without flushing anything.
+// the terminal back, drops the rest of a long last line typed at it,
+// writes "7-3: <what>: <the system's reason>" as one line on standard
+// error and ends the process with status 3, the status of every abnormal
+// end, without flushing anything.
 [[noreturn]] void system_failure(const char* what, int error);
+
+// What the layers above have a run do as it ends abnormally, set once at
+// start (program/startup.cpp), since this layer cannot reach them.  Each
+// is an async-signal-safe action; none is taken while it is unset.
+//
+// Before either report: the input stream drops the rest of a long last
+// line typed at the terminal, so that none of it reaches the shell.
+void set_before_report(void (*action)());
+
+// Before the program dies of an ending signal at the key wait: standard
+// output writes what it still buffers, the answer among it.
+void set_before_ending_signal(void (*action)());
+
+// Takes the action set above; for the handlers of the ending signals.
+void before_ending_signal();
 
 // Ends the process with status, unflushed, as the reports' last step.  A
 // harness that runs the program's main in-process (the fuzzer) supplies its

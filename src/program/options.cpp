@@ -26,9 +26,10 @@ constexpr std::string_view usage =
     "integral, under a header line that gives the true value.\n"
     "\n"
     "Exit status: the code of the key (its code page 866 code for a letter,\n"
-    "0 for an arrow or function key, 3 for Ctrl-C); 3 also after a\n"
-    "floating-point fault or a failure of standard input or output, which\n"
-    "standard error reports.\n"
+    "0 for an arrow or function key, 3 for Ctrl-C at the key wait); 3 also\n"
+    "after a floating-point fault or a failure of standard input or output,\n"
+    "which standard error reports.  Ctrl-C while a number is asked for\n"
+    "interrupts the program, as it does any command.\n"
     "\n"
     "The manual page 7-3(1) tells the rest.\n";
 

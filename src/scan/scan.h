@@ -17,5 +17,9 @@ bool scan_int(instream& in, std::int16_t& n);
 // A real number: optional sign, digits with at most one decimal point (at
 // least one digit), optional exponent (e or E, optional sign, digits).  The
 // value is rounded to the nearest extended, and from there to single.
-// A value beyond the extended range ends the run with the overflow fault.
+// Written as d.ddd * 10^E, a value with E above 4932 (1e4933, 12e4932 and
+// beyond) becomes the largest extended value of its sign without a fault,
+// an infinity as single; one with E at most 4932 that rounds past the
+// largest extended value (2e4932, 20e4931) ends the run with the overflow
+// fault.
 bool scan_real(instream& in, float& x);

@@ -50,10 +50,14 @@ fp_exception trapped(const siginfo_t* info, [[maybe_unused]] const ucontext_t* c
 
 // A SIGFPE that another process sent (kill, tkill, sigqueue: si_code of 0
 // or below) is a signal like any other, not a fault of the arithmetic: the
-// terminal is put back and the program dies of it.
+// terminal is put back and the program dies of it, at the key wait (its
+// modes in force) after writing what standard output still buffers, as the
+// other ending signals do there.
 void on_fpe(int sig, siginfo_t* info, void* context) {
     if (info->si_code <= 0) {
+        const bool at_key_wait = terminal_changed();
         terminal_restore();
+        if (at_key_wait) before_ending_signal();
         resend_with_default_action(sig);
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/signals.h"
 
+#include "platform/run_end.h"
 #include "platform/terminal.h"
 
 #include <cerrno>
@@ -16,11 +17,18 @@ constexpr int ending_signals[] = {
     SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR,  SIGSYS,
 };
 
+// The signals that stop the program: from the keyboard or kill, and those
+// a job that reads or sets its terminal from the background receives.
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
 struct sigaction before[NSIG];
 bool caught[NSIG];
 
+// The answer may still wait in standard output's buffer (a file or a pipe):
+// it goes out before the program dies.
 void on_ending(int sig) {
     terminal_restore();
+    before_ending_signal();
     resend_with_default_action(sig);
 }
 
@@ -44,6 +52,17 @@ void on_stop(int sig) {
     if (was_changed) terminal_raw();
 }
 
+// A stop that the program could not catch (SIGSTOP) leaves the wait's modes
+// recorded as in force, while the shell has put back its own: the program
+// sets them again once it is continued in the foreground.  A job continued
+// in the background leaves the terminal to the foreground's; it sets them
+// when it comes back (its read stops it, on_stop, until then).
+void on_continue(int) {
+    const int saved_errno = errno;
+    if (terminal_changed() && terminal_in_foreground()) terminal_raw();
+    errno = saved_errno;
+}
+
 // Catches sig with handler unless the program was started with it ignored.
 int catch_signal(int sig, void (*handler)(int)) {
     if (sigaction(sig, nullptr, &before[sig]) != 0) return errno;
@@ -65,7 +84,9 @@ int catch_ending_signals() {
     // The real-time signals end the program too.
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
         if (const int error = catch_signal(sig, on_ending)) return error;
-    return catch_signal(SIGTSTP, on_stop);
+    for (const int sig : stop_signals)
+        if (const int error = catch_signal(sig, on_stop)) return error;
+    return catch_signal(SIGCONT, on_continue);
 }
 
 void release_ending_signals() {

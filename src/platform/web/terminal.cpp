@@ -11,4 +11,6 @@ void terminal_drop_input() {}
 
 bool terminal_changed() { return false; }
 
+bool terminal_in_foreground() { return true; }
+
 int terminal_restore() { return 0; }
