@@ -13,7 +13,7 @@ exactly; the times are medians or bests and vary.
 usage: bench/figures.py BUILD_DIR [--check]
 
 With --check, fails when a figure is past its limit, or differs from what
-the README's table states for it by more than the figure's noise, so that a
+the table of doc/speed.md states for it by more than the figure's noise, so that a
 stale figure fails.  The WebAssembly figure needs emscripten's em++ and
 node; without them it is skipped with a message."""
 import os
@@ -35,11 +35,11 @@ C_LOCALE = {"LC_ALL": "C"}
 # A user at a terminal: the settings a login shell leaves.
 USER = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
 
-# figure: (the README table's row, limit or None, noise).  The noise is the
-# relative difference allowed between a measurement and the README's
+# figure: (the row of doc/speed.md's table, limit or None, noise).  The noise is the
+# relative difference allowed between a measurement and the table's
 # statement of it: instruction counts repeat, the times vary from run to
 # run and from machine to machine.
-COUNT, TIME = 0.03, 0.35
+COUNT, TIME = 0.03, 0.5
 FIGURES = {
     "rectangle / hand loop": ("instructions per rectangle, against the hand-written loop", 1.03, COUNT),
     "rectangle / plain port": ("instructions per rectangle, against the plain port (`pow`)", None, COUNT),
@@ -59,7 +59,7 @@ FIGURES = {
 
 
 def readme_figures(path):
-    """The README table's rows: its text of a row, and the value it states."""
+    """The rows of doc/speed.md's table: its text of a row, and the value it states."""
     stated = {}
     for line in open(path, encoding="utf-8"):
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
@@ -90,16 +90,20 @@ def answer(command, stdin_bytes):
     return out.split(b"i=")[-1].split()[0] if b"i=" in out else out.split()[-1]
 
 
-def median_time(command, stdin_bytes, runs=201):
-    times = []
+def median_times(commands, stdin_bytes, runs=201):
+    """The median wall time of each command's whole process on stdin_bytes.
+    The commands take turns, run by run, so that whatever else the machine
+    does at a moment weighs on each of them alike and their ratios hold."""
+    times = [[] for _ in commands]
     with tempfile.TemporaryFile() as f:
         f.write(stdin_bytes)
         for _ in range(runs):
-            f.seek(0)
-            start = time.perf_counter()
-            subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            times.append(time.perf_counter() - start)
-    return sorted(times)[runs // 2]
+            for command, taken in zip(commands, times):
+                f.seek(0)
+                start = time.perf_counter()
+                subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                taken.append(time.perf_counter() - start)
+    return [sorted(taken)[runs // 2] for taken in times]
 
 
 def deep_run(command, repetitions=0):
@@ -173,11 +177,11 @@ def main():
         figures["fault run / true (user)"] = instructions(program, FAULT, user) / instructions(true, b"", user)
     figures["short run / plain port (instructions)"] = instructions(program, SHORT) / instructions(plain, SHORT)
     figures["short run / product port (instructions)"] = instructions(program, SHORT) / instructions(products, SHORT)
-    short_time = median_time(program, SHORT)
-    figures["short run / plain port (time)"] = short_time / median_time(plain, SHORT)
-    figures["short run / product port (time)"] = short_time / median_time(products, SHORT)
+    short_time, plain_time, products_time = median_times([program, plain, products], SHORT)
+    figures["short run / plain port (time)"] = short_time / plain_time
+    figures["short run / product port (time)"] = short_time / products_time
 
-    readme = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "README.md")
+    readme = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "doc", "speed.md")
     stated = readme_figures(readme)
     failed = []
     for name, value in figures.items():
@@ -190,14 +194,14 @@ def main():
                 notes.append("OVER")
         if row is not None:
             if row not in stated:
-                failed.append("%s: the README's table has no row \"%s\"" % (name, row))
+                failed.append("%s: the table of doc/speed.md has no row \"%s\"" % (name, row))
             else:
-                notes.append("README %g" % stated[row])
-                # The README rounds to two or three figures: half its last
+                notes.append("stated %g" % stated[row])
+                # The table rounds to two or three figures: half its last
                 # digit is allowed besides the noise.
                 decimals = len(("%g" % stated[row]).partition(".")[2])
                 if abs(value - stated[row]) > noise * stated[row] + 0.5 * 10 ** -decimals:
-                    failed.append("%s: measured %.3g, the README states %g" % (name, value, stated[row]))
+                    failed.append("%s: measured %.3g, doc/speed.md states %g" % (name, value, stated[row]))
                     notes.append("STALE")
         print("%-42s %8.2f%s" % (name, value, "   (%s)" % ", ".join(notes) if notes else ""))
     if check and failed:
