@@ -66,7 +66,8 @@ def read_report(path, wanted, deadline=60.0):
 class ConsoleWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.display, name = start_display()
+        display, name = start_display()
+        cls.addClassCleanup(lambda: (display.terminate(), display.wait()))
         prefix = os.environ.get("SEVEN_THREE_WINE_X11_PREFIX") or tempfile.mkdtemp(prefix="wine-x11-")
         os.makedirs(prefix, exist_ok=True)
         cls.env = dict(environment(), DISPLAY=name, WINEPREFIX=prefix, WINEDEBUG="-all",
@@ -74,13 +75,8 @@ class ConsoleWindow(unittest.TestCase):
         # The session, begun as for the rest of the suite (wine_session.py);
         # the first start makes the prefix.
         cls.quiet(["wineserver", "-p"], 60)
+        cls.addClassCleanup(cls.quiet, ["wineserver", "-k"], 60)
         cls.quiet(["wineboot", "-i"], 500)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.quiet(["wineserver", "-k"], 60)
-        cls.display.terminate()
-        cls.display.wait()
 
     @classmethod
     def quiet(cls, argv, timeout):
