@@ -43,18 +43,18 @@ def text_of(screen):
     characters without the console's control sequences and carriage
     returns, each line without trailing blanks.  The console writes no
     blanks: it erases to the end of a line, and moves the cursor forward
-    over blanks within one."""
+    over blanks within one.  A character whose bytes have not all been read
+    yet shows as U+FFFD."""
     screen = re.sub(rb"\x1b\[([0-9]*)C", lambda m: b" " * int(m.group(1) or b"1"), screen)
-    text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", screen).replace(b"\r", b"").decode("utf-8")
+    text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", screen).replace(b"\r", b"").decode("utf-8", "replace")
     return "\n".join(line.rstrip(" ") for line in text.split("\n"))
 
 
 class Console(Terminal):
     """A Windows program on wine's console on a new pseudo-terminal."""
 
-    def __init__(self, argv=None, cwd=None):
+    def __init__(self, argv=None):
         super().__init__(CONSOLE, argv=argv or RUNNER + [PROGRAM])
-        self.cwd = cwd
 
     def text(self):
         return text_of(self.screen)
@@ -75,11 +75,26 @@ class Console(Terminal):
         wait_for_raw(self, what="the console never read the terminal raw")
         self.type(line + b"\r")
 
-    def to_the_key_wait(self, count=b"10"):
+    def to_the_key_wait(self):
         """Answers both questions and reads the answer line to its end."""
-        self.answer(PROMPT_COUNT, count)
+        self.answer(PROMPT_COUNT, b"10")
         self.answer(PROMPT_PRECISION, b"0.01")
         self.read_text(ANSWER + "\n")
+
+
+def read_report(path, wanted, deadline=60.0):
+    """Waits until the console probe's report has a line beginning with
+    wanted, and gives the line's words."""
+    end = time.monotonic() + deadline
+    while True:
+        if os.path.exists(path):
+            with open(path) as f:
+                for line in f.read().split("\n"):
+                    if line.startswith(wanted + " "):
+                        return line.split()
+        if time.monotonic() > end:
+            raise AssertionError("the probe never reported %r" % wanted)
+        time.sleep(0.01)
 
 
 def batch_file(directory, lines_before=()):
@@ -242,15 +257,14 @@ class ControlEvent(unittest.TestCase):
                 con.to_the_key_wait()
                 self.assertEqual(con.wait(timeout=60), 0, con.text())
                 self.assertEqual(con.settings(), con.settings_before)
-            with open(report) as f:
-                lines = f.read().split("\n")
-        before, waiting, (status, after) = (int(lines[0].split()[1], 16), int(lines[1].split()[1], 16),
-                                            (int(lines[2].split()[1]), int(lines[2].split()[3], 16)))
+            before = int(read_report(report, "before")[1], 16)
+            during = int(read_report(report, "waiting")[1], 16)
+            _, status, _, after = read_report(report, "exit")
         line_echo_processed = 0x7
         self.assertEqual(before & line_echo_processed, line_echo_processed)
-        self.assertEqual(waiting, before & ~line_echo_processed)
-        self.assertEqual(status, CTRL_C_EXIT)
-        self.assertEqual(after, before)
+        self.assertEqual(during, before & ~line_echo_processed)
+        self.assertEqual(int(status), CTRL_C_EXIT)
+        self.assertEqual(int(after, 16), before)
 
 
 if __name__ == "__main__":

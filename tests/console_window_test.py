@@ -16,7 +16,7 @@ import tempfile
 import time
 import unittest
 
-from console_test import PROBE, UNDER_WINE, windows_path
+from console_test import PROBE, UNDER_WINE, read_report, windows_path
 from program import PROGRAM, environment
 
 # The console window's title: the program it was started with.
@@ -45,20 +45,6 @@ def start_display():
     finally:
         os.close(reader)
     return server, ":" + number.decode().strip()
-
-
-def read_report(path, wanted, deadline=60.0):
-    """Waits until the probe's report has a line beginning with wanted."""
-    end = time.monotonic() + deadline
-    while True:
-        if os.path.exists(path):
-            with open(path) as f:
-                for line in f.read().split("\n"):
-                    if line.startswith(wanted + " "):
-                        return line.split()
-        if time.monotonic() > end:
-            raise AssertionError("the probe never reported %r" % wanted)
-        time.sleep(0.01)
 
 
 @unittest.skipUnless(UNDER_WINE and PROBE and all(shutil.which(tool) for tool in TOOLS),
