@@ -166,13 +166,18 @@ class Terminal:
         self.close()
 
 
-def wait_for_key_wait(term, deadline=10.0):
-    """Waits until the program has put the terminal into its key-wait mode."""
+def wait_for_raw(term, deadline=10.0, what="the program never waited for a key"):
+    """Waits until the terminal has left canonical mode."""
     end = time.monotonic() + deadline
     while termios.tcgetattr(term.slave)[3] & termios.ICANON:
         if time.monotonic() > end:
-            raise AssertionError("the program never waited for a key: %r" % term.screen)
+            raise AssertionError("%s: %r" % (what, term.screen))
         time.sleep(0.005)
+
+
+def wait_for_key_wait(term, deadline=10.0):
+    """Waits until the program has put the terminal into its key-wait mode."""
+    wait_for_raw(term, deadline)
 
 
 def answered(term):

@@ -33,11 +33,14 @@ int key_of_event(const KEY_EVENT_RECORD& event) {
     const wchar_t c = event.uChar.UnicodeChar;
     if (event.wVirtualKeyCode == VK_MENU && !event.bKeyDown && c != 0) return code_of(c);
     if (!event.bKeyDown || modifier(event.wVirtualKeyCode)) return -1;
-    if (c == 0) return 0;
     const DWORD state = event.dwControlKeyState;
     const bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
     const bool ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
     if (alt && !ctrl) return 0;
+    // Esc is 27 whatever character comes with it: Windows sends 27, wine's
+    // console on a terminal sends none.
+    if (event.wVirtualKeyCode == VK_ESCAPE) return 27;
+    if (c == 0) return 0;
     return code_of(c);
 }
 

@@ -11,7 +11,7 @@
 // the lock keys) pressed alone.  A key without a character (an arrow, a
 // function key, Home, ...) and an Alt chord give 0, as an extended key;
 // a character gives its code page 866 code, 0 for one that code page 866
-// lacks.  Ctrl with AltGr (right Alt with left Ctrl) is a character.  A
-// character composed with Alt and the numeric keypad comes with the release
-// of Alt, and gives its code.
+// lacks; Esc gives 27 with or without its character.  Ctrl with AltGr (right Alt with left Ctrl) is
+// a character.  A character composed with Alt and the numeric keypad comes with the release of Alt,
+// and gives its code.
 int key_of_event(const KEY_EVENT_RECORD& event);

@@ -29,6 +29,8 @@ TEST(ConsoleKey, EachEventsCode) {
     const key_case cases[] = {
         {"Enter", true, VK_RETURN, L'\r', 0, 13},
         {"Esc", true, VK_ESCAPE, 27, 0, 27},
+        {"Esc without its character, as wine's console sends it", true, VK_ESCAPE, 0, 0, 27},
+        {"Alt+Esc", true, VK_ESCAPE, 27, LEFT_ALT_PRESSED, 0},
         {"Backspace", true, VK_BACK, 8, 0, 8},
         {"q", true, 'Q', L'q', 0, 'q'},
         {"Shift+Q", true, 'Q', L'Q', SHIFT_PRESSED, 'Q'},
