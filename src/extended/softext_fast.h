@@ -35,14 +35,16 @@ inline thread_local bool spoiled = false;
                                                    std::uint64_t sig, std::uint64_t rest) {
     if (static_cast<std::uint32_t>(e - 1) >= 0x7FFDu) [[unlikely]]
         spoil();
-    if (rest > softext_detail::integer_bit ||
-        (rest == softext_detail::integer_bit && (sig & 1) != 0)) {
-        if (++sig == 0) [[unlikely]] {  // carried out: 2^64 is 2^63 one place up
-            sig = softext_detail::integer_bit;
-            ++e;
-        }
-    }
-    return {sig, static_cast<std::uint16_t>(sign | e)};  // e is 1 to 0x7FFE unless spoiled
+    // Rounding up adds 2^63 - 1 to rest, or 2^63 when sig is odd: it
+    // carries into sig exactly when rest is over half, or half with sig
+    // odd.  A carry out of sig, all ones rounded up, spoils: it is rare.
+    std::uint64_t ignored;
+    sig += __builtin_add_overflow(rest, (softext_detail::integer_bit - 1) + (sig & 1), &ignored)
+               ? 1
+               : 0;
+    if (sig == 0) [[unlikely]]
+        spoil();
+    return {sig, static_cast<std::uint16_t>(sign | e)};  // e is 1 to 0x7FFD unless spoiled
 }
 
 // a * b for normal a and b.
@@ -74,7 +76,13 @@ inline thread_local bool spoiled = false;
         std::swap(sa, sb);
         sign = static_cast<std::uint16_t>(b_se & 0x8000);
     }
-    const softext_detail::aligned small = softext_detail::align(sb, e - eb);
+    // Operands 64 places apart or more spoil: in a computation of normal
+    // values close enough to be worth adding they are rare, and the
+    // aligned significand is then two shifts.
+    const std::int32_t d = e - eb;
+    if (static_cast<std::uint32_t>(d) >= 64u) [[unlikely]]
+        spoil();
+    const softext_detail::aligned small = {sb >> (d & 63), (sb << 1) << (63 - (d & 63))};
     if (((a.se ^ b_se) & 0x8000) == 0) {
         std::uint64_t sig = sa + small.level, rest = small.below;
         if (sig < sa) {  // carried out: one place to the right
@@ -100,14 +108,11 @@ inline thread_local bool spoiled = false;
 }  // namespace softext_fast_detail
 
 struct softext_fast {
-    // x as it is, the computation spoiled unless x is normal or a zero of
-    // the exponent field 0, which a sum takes as it should: aligned to
-    // the other operand, it adds nothing.
+    // x as it is, the computation spoiled unless x is normal.
     [[gnu::always_inline]] explicit softext_fast(softext x) : bits(x.bits) {
         const bool normal = static_cast<unsigned>((x.bits.se & 0x7FFF) - 1) < 0x7FFEu &&
                             (x.bits.sig & softext_detail::integer_bit) != 0;
-        const bool zero = (x.bits.se & 0x7FFF) == 0 && x.bits.sig == 0;
-        if (!normal && !zero) [[unlikely]]
+        if (!normal) [[unlikely]]
             softext_fast_detail::spoil();
     }
     softext_fast() = default;
