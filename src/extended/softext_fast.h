@@ -27,12 +27,23 @@ inline thread_local bool spoiled = false;
 
 [[gnu::cold, gnu::noinline]] inline void spoil() { spoiled = true; }
 
+// A value of the short way taken apart: the significand, its leading bit
+// set; the biased exponent, from 1 to 0x7FFE unless the computation is
+// spoiled; the sign bit, 0 or 0x8000.  Held apart, so that no operation
+// masks them out of one field again, and so that the compiler sees the
+// signs: those of a square and of a positive constant are 0.
+struct unpacked_value {
+    std::uint64_t sig;
+    std::int32_t exp;
+    std::uint32_t sign;
+};
+
 // sig + rest / 2^64 with sig's leading bit set, rounded to nearest even,
 // with the sign bit sign and the biased exponent e: normal when e is from 1
 // to 0x7FFD, whatever the rounding does; otherwise the computation is
 // spoiled.
-[[gnu::always_inline]] inline softext_bits rounded(std::uint16_t sign, std::int32_t e,
-                                                   std::uint64_t sig, std::uint64_t rest) {
+[[gnu::always_inline]] inline unpacked_value rounded(std::uint32_t sign, std::int32_t e,
+                                                     std::uint64_t sig, std::uint64_t rest) {
     if (static_cast<std::uint32_t>(e - 1) >= 0x7FFDu) [[unlikely]]
         spoil();
     // Rounding up adds 2^63 - 1 to rest, or 2^63 when sig is odd: it
@@ -44,11 +55,11 @@ inline thread_local bool spoiled = false;
                : 0;
     if (sig == 0) [[unlikely]]
         spoil();
-    return {sig, static_cast<std::uint16_t>(sign | e)};  // e is 1 to 0x7FFD unless spoiled
+    return {sig, e, sign};
 }
 
 // a * b for normal a and b.
-[[gnu::always_inline]] inline softext_bits product(softext_bits a, softext_bits b) {
+[[gnu::always_inline]] inline unpacked_value product(unpacked_value a, unpacked_value b) {
     // The product of two significands lies in [2^126, 2^128).
     const uint128 p = uint128{a.sig} * b.sig;
     std::uint64_t sig = static_cast<std::uint64_t>(p >> 64);
@@ -58,23 +69,22 @@ inline thread_local bool spoiled = false;
         sig = (sig << 1) | (rest >> 63);
         rest <<= 1;
     }
-    const std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - softext_bias + top;
-    return rounded(static_cast<std::uint16_t>((a.se ^ b.se) & 0x8000), e, sig, rest);
+    return rounded(a.sign ^ b.sign, a.exp + b.exp - softext_bias + top, sig, rest);
 }
 
 // a + b for normal a and b, b's sign bit flipped by negate (0 or 0x8000):
 // the larger magnitude first, the smaller aligned to it with its lost bits
 // kept as a sticky bit.
-[[gnu::always_inline]] inline softext_bits sum(softext_bits a, softext_bits b,
-                                               std::uint16_t negate) {
-    const auto b_se = static_cast<std::uint16_t>(b.se ^ negate);
-    std::int32_t e = a.se & 0x7FFF, eb = b.se & 0x7FFF;
+[[gnu::always_inline]] inline unpacked_value sum(unpacked_value a, unpacked_value b,
+                                                 std::uint32_t negate) {
+    const std::uint32_t b_sign = b.sign ^ negate;
+    std::int32_t e = a.exp, eb = b.exp;
     std::uint64_t sa = a.sig, sb = b.sig;
-    auto sign = static_cast<std::uint16_t>(a.se & 0x8000);
+    std::uint32_t sign = a.sign;
     if (e < eb || (e == eb && sa < sb)) {
         std::swap(e, eb);
         std::swap(sa, sb);
-        sign = static_cast<std::uint16_t>(b_se & 0x8000);
+        sign = b_sign;
     }
     // Operands 64 places apart or more spoil: in a computation of normal
     // values close enough to be worth adding they are rare, and the
@@ -82,9 +92,9 @@ inline thread_local bool spoiled = false;
     const std::int32_t d = e - eb;
     if (static_cast<std::uint32_t>(d) >= 64u) [[unlikely]]
         spoil();
-    const softext_detail::aligned small = {sb >> (d & 63), (sb << 1) << (63 - (d & 63))};
-    if (((a.se ^ b_se) & 0x8000) == 0) {
-        std::uint64_t sig = sa + small.level, rest = small.below;
+    const std::uint64_t level = sb >> (d & 63), below = (sb << 1) << (63 - (d & 63));
+    if (a.sign == b_sign) {
+        std::uint64_t sig = sa + level, rest = below;
         if (sig < sa) {  // carried out: one place to the right
             rest = (rest >> 1) | (rest & 1) | (sig << 63);
             sig = (sig >> 1) | softext_detail::integer_bit;
@@ -92,8 +102,8 @@ inline thread_local bool spoiled = false;
         }
         return rounded(sign, e, sig, rest);
     }
-    const std::uint64_t rest = 0 - small.below;
-    std::uint64_t sig = sa - small.level - (small.below != 0 ? 1 : 0);
+    const std::uint64_t rest = 0 - below;
+    std::uint64_t sig = sa - level - (below != 0 ? 1 : 0);
     if (sig == 0) [[unlikely]] {  // the top 64 bits cancelled
         spoil();
         sig = softext_detail::integer_bit;
@@ -108,31 +118,37 @@ inline thread_local bool spoiled = false;
 }  // namespace softext_fast_detail
 
 struct softext_fast {
-    // x as it is, the computation spoiled unless x is normal.
-    [[gnu::always_inline]] explicit softext_fast(softext x) : bits(x.bits) {
-        const bool normal = static_cast<unsigned>((x.bits.se & 0x7FFF) - 1) < 0x7FFEu &&
-                            (x.bits.sig & softext_detail::integer_bit) != 0;
+    // x taken apart, the computation spoiled unless x is normal.
+    [[gnu::always_inline]] explicit softext_fast(softext x)
+        : value{x.bits.sig, x.bits.se & 0x7FFF, x.bits.se & 0x8000u} {
+        const bool normal = static_cast<unsigned>(value.exp - 1) < 0x7FFEu &&
+                            (value.sig & softext_detail::integer_bit) != 0;
         if (!normal) [[unlikely]]
             softext_fast_detail::spoil();
     }
     softext_fast() = default;
 
-    softext_bits bits;
+    // The value put together again.
+    [[gnu::always_inline]] softext_bits bits() const {
+        return {value.sig, static_cast<std::uint16_t>(value.sign | (value.exp & 0x7FFF))};
+    }
+
+    softext_fast_detail::unpacked_value value;
 };
 
 [[gnu::always_inline]] inline softext_fast operator+(softext_fast a, softext_fast b) {
     softext_fast r;
-    r.bits = softext_fast_detail::sum(a.bits, b.bits, 0);
+    r.value = softext_fast_detail::sum(a.value, b.value, 0);
     return r;
 }
 [[gnu::always_inline]] inline softext_fast operator-(softext_fast a, softext_fast b) {
     softext_fast r;
-    r.bits = softext_fast_detail::sum(a.bits, b.bits, 0x8000);
+    r.value = softext_fast_detail::sum(a.value, b.value, 0x8000);
     return r;
 }
 [[gnu::always_inline]] inline softext_fast operator*(softext_fast a, softext_fast b) {
     softext_fast r;
-    r.bits = softext_fast_detail::product(a.bits, b.bits);
+    r.value = softext_fast_detail::product(a.value, b.value);
     return r;
 }
 
@@ -141,7 +157,7 @@ struct softext_fast {
 [[gnu::always_inline]] inline float to_single(softext_fast x) {
     std::uint32_t bits = 0;
     bool inexact;
-    if (!softext_detail::to_binary_normal<softext_detail::single_format>(x.bits, bits, inexact))
+    if (!softext_detail::to_binary_normal<softext_detail::single_format>(x.bits(), bits, inexact))
         [[unlikely]]
         softext_fast_detail::spoil();
     return std::bit_cast<float>(bits);
@@ -150,7 +166,7 @@ struct softext_fast {
 // whole(args...) computed the short way by fast(args...), or by whole
 // itself when that is spoiled: the same bits either way.  The result is
 // softext for a softext_fast one.
-[[gnu::always_inline]] inline softext softext_unwrapped(softext_fast x) { return {x.bits}; }
+[[gnu::always_inline]] inline softext softext_unwrapped(softext_fast x) { return {x.bits()}; }
 [[gnu::always_inline]] inline float softext_unwrapped(float x) { return x; }
 
 template <auto fast, auto whole, class... Args>
