@@ -142,8 +142,11 @@ struct softext_fast {
     [[gnu::always_inline]] explicit softext_fast(softext x) {
         using namespace softext_fast_detail;
         v.sig = x.bits.sig;
-        v.field = watched((static_cast<std::uint32_t>(x.bits.se & 0x8000) << 16) +
-                          static_cast<std::uint32_t>(x.bits.se & 0x7FFF) - window_base);
+        v.field = (static_cast<std::uint32_t>(x.bits.se & 0x8000) << 16) +
+                  static_cast<std::uint32_t>(x.bits.se & 0x7FFF) - window_base;
+        // A constant's field, known to the compiler, needs no watching
+        // when it is in the window.
+        if (!(__builtin_constant_p(v.field) && (v.field & off_window) == 0)) watched(v.field);
         if ((v.sig & softext_detail::integer_bit) == 0) [[unlikely]]
             spoil();
     }
