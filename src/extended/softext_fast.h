@@ -27,8 +27,8 @@ namespace softext_fast_detail {
 
 // The exponents of a computation's values, ORed together, and the marks of
 // its other ways off the short way: the computation kept to it while no
-// bit of off_window is set.  One OR an operation, where a range check and
-// its branch were three instructions.
+// bit of off_window is set.  One OR an operation, in place of a range
+// check and its branch.
 inline thread_local std::uint32_t window = 0;
 
 // A value's exponent field (see value) lies in the window, so that every
