@@ -44,7 +44,8 @@ FIGURES = {
     "rectangle / hand loop": ("instructions per rectangle, against the hand-written loop", 1.03, COUNT),
     "rectangle / plain port": ("instructions per rectangle, against the plain port (`pow`)", None, COUNT),
     "rectangle / product port": ("instructions per rectangle, against the product port", None, COUNT),
-    "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", None, COUNT),
+    # 1,250 instructions a rectangle against the x87 unit's 65.
+    "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", 19.2, COUNT),
     "software type / x87 unit (time)": ("time per rectangle, software type against the x87 unit", None, TIME),
     "WebAssembly / software type (time)": ("time per rectangle, WebAssembly under node against the native software type", 3.0, TIME),
     "digit": ("instructions per digit of a long precision", 25, COUNT),

@@ -82,7 +82,10 @@ def polynomial(body, name):
 
 def true_value():
     integrand = source("integrand.h")
-    body = integrand[integrand.index("inline E integrand_in(float t)"):]
+    # The body of integrand_in, the computation in its written order, to its
+    # closing brace at the start of a line.
+    start = integrand.index("inline E integrand_in(float t)")
+    body = integrand[start:integrand.index("\n}\n", start)]
     K = bits(re.search(r"K = std::bit_cast<double>\(std::uint64_t\{0x([0-9A-Fa-f]+)\}\)", integrand).group(1))
     rule = source("rectangle_rule.h")
     b = bits(re.search(r"double b = std::bit_cast<double>\(std::uint64_t\{0x([0-9A-Fa-f]+)\}\)", rule).group(1))

@@ -89,9 +89,10 @@ struct softext {
 // extended.  Normal values that stay normal in line, the rest out of line.
 [[gnu::always_inline]] inline softext widen(float x) {
     softext_bits r;
-    if (softext_detail::from_binary_normal<softext_detail::single_format>(
-            std::bit_cast<std::uint32_t>(x), r)) [[likely]]
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    if (softext_detail::from_binary_normal<softext_detail::single_format>(bits, r)) [[likely]]
         return {r};
+    if ((bits << 1) == 0) return {softext_zero(bits != 0)};  // the loop's lower limit 0
     return {softext_widen_single(x)};
 }
 [[gnu::always_inline]] inline softext widen(double x) {

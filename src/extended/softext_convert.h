@@ -51,7 +51,8 @@ template <binary_format format, class Bits>
     constexpr int frac_bits = format.fraction_bits();
     const auto e =
         static_cast<std::int32_t>((bits >> frac_bits) & static_cast<Bits>(format.all_ones()));
-    if (e == 0 || e == format.all_ones()) return false;
+    if (static_cast<std::uint32_t>(e - 1) >= static_cast<std::uint32_t>(format.all_ones() - 1))
+        return false;  // e is 0 or all ones
     const std::uint64_t frac = bits & ((Bits{1} << frac_bits) - 1);
     const auto sign =
         static_cast<std::uint16_t>((bits >> (frac_bits + format.exponent_bits)) << 15);

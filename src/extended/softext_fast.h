@@ -1,18 +1,21 @@
 // The software extended type's short way for a whole computation of
 // normal values: the integrand at a normal abscissa, where every operand
-// and every result is a normal number.
+// and every result is a normal number far from both ends of the range.
 //
-// softext_fast holds the same bits as softext, and its sum, difference
+// softext_fast holds the same values as softext, and its sum, difference
 // and product are the same roundings, but it takes its operands to be
 // normal without looking: each value enters it through a check and every
-// result of its operations is checked on the way out, so that the
+// result of its operations is watched on the way out, so that the
 // operands of the next ones are normal by construction.  A value that is
-// not, a result below the normal range, beyond it or cancelled to zero,
-// marks the computation as spoiled; the caller then throws its result
-// away and computes it again with softext, which settles every case.
-// Whatever the bits a spoiled computation goes on with, it computes
-// nothing undefined.  The marks go to a flag, so that the common path
-// keeps every value in registers and carries no checks of its operands.
+// not normal, or whose exponent leaves a window well inside the normal
+// range, a sum of operands 64 places apart or more, a sum cancelled in its
+// top 64 bits and a rounding that carries out of the significand mark the
+// computation as spoiled; the caller then throws its result away and
+// computes it again with softext, which settles every case.  Whatever the
+// bits a spoiled computation goes on with, it computes nothing undefined.
+// The exponents are ORed into one word and checked once, at the end, so
+// that the common path keeps every value in registers and carries no
+// checks of its operands and no branch for the range of its results.
 #pragma once
 
 #include "extended/softext.h"
@@ -22,70 +25,103 @@
 
 namespace softext_fast_detail {
 
-// Set when a computation of softext_fast values went off the short way.
-inline thread_local bool spoiled = false;
+// The exponents of a computation's values, ORed together, and the marks of
+// its other ways off the short way: the computation kept to it while no
+// bit of off_window is set.  One OR an operation, in place of a range
+// check and its branch.
+inline thread_local std::uint32_t window = 0;
 
-[[gnu::cold, gnu::noinline]] inline void spoil() { spoiled = true; }
+// A value's exponent field (see value) lies in the window, so that every
+// operation on values in it is far from the denormals and the overflow
+// whatever its rounding, when its bits 14 to 30 are clear: biased
+// exponents 0x2000 to 0x5FFF, magnitudes from 2^-8191 to 2^8193.  Bit 31
+// is the value's sign.
+constexpr std::uint32_t window_base = 0x2000;
+constexpr std::uint32_t off_window = 0x7FFFC000u;
+constexpr std::uint32_t sign_bit = 0x80000000u;
 
-// sig + rest / 2^64 with sig's leading bit set, rounded to nearest even,
-// with the sign bit sign and the biased exponent e: normal when e is from 1
-// to 0x7FFD, whatever the rounding does; otherwise the computation is
-// spoiled.
-[[gnu::always_inline]] inline softext_bits rounded(std::uint16_t sign, std::int32_t e,
-                                                   std::uint64_t sig, std::uint64_t rest) {
-    if (static_cast<std::uint32_t>(e - 1) >= 0x7FFDu) [[unlikely]]
-        spoil();
-    if (rest > softext_detail::integer_bit ||
-        (rest == softext_detail::integer_bit && (sig & 1) != 0)) {
-        if (++sig == 0) [[unlikely]] {  // carried out: 2^64 is 2^63 one place up
-            sig = softext_detail::integer_bit;
-            ++e;
-        }
-    }
-    return {sig, static_cast<std::uint16_t>(sign | e)};  // e is 1 to 0x7FFE unless spoiled
+[[gnu::cold, gnu::noinline]] inline void spoil() { window |= 0x40000000u; }
+
+// A value of the short way: the significand, its leading bit set, and one
+// 32-bit field of the sign (bit 31) and the biased exponent less
+// window_base (bits 0 to 30).  A product's field is the sum of its
+// operands' fields and a constant, the signs' sum at bit 31 their
+// exclusive or; an exponent that leaves the window, below it too (the sum
+// then borrows from the sign), sets bits 14 to 30.  Unsigned, so that the
+// fields of a spoiled computation wrap and do nothing undefined.
+struct value {
+    std::uint64_t sig;
+    std::uint32_t field;
+};
+
+// The field kept as it is, for the window; any result of an operation goes
+// through it.
+[[gnu::always_inline]] inline std::uint32_t watched(std::uint32_t field) {
+    window |= field;
+    return field;
 }
 
-// a * b for normal a and b.
-[[gnu::always_inline]] inline softext_bits product(softext_bits a, softext_bits b) {
+// sig + rest / 2^64 with sig's leading bit set, rounded to nearest even,
+// with the field field.  Rounding up adds 2^63 - 1 to rest, or 2^63 when
+// sig is odd: it carries into sig exactly when rest is over half, or half
+// with sig odd.  A carry out of sig, all ones rounded up, spoils: it is
+// rare.
+[[gnu::always_inline]] inline value rounded(std::uint32_t field, std::uint64_t sig,
+                                            std::uint64_t rest) {
+    std::uint64_t ignored;
+    sig += __builtin_add_overflow(rest, (softext_detail::integer_bit - 1) + (sig & 1), &ignored)
+               ? 1
+               : 0;
+    if (sig == 0) [[unlikely]]
+        spoil();
+    return {sig, watched(field)};
+}
+
+// a * b for a and b in the window.
+[[gnu::always_inline]] inline value product(value a, value b) {
     // The product of two significands lies in [2^126, 2^128).
     const uint128 p = uint128{a.sig} * b.sig;
     std::uint64_t sig = static_cast<std::uint64_t>(p >> 64);
     std::uint64_t rest = static_cast<std::uint64_t>(p);
-    const auto top = static_cast<std::int32_t>(sig >> 63);
+    const auto top = static_cast<std::uint32_t>(sig >> 63);
     if (top == 0) {
         sig = (sig << 1) | (rest >> 63);
         rest <<= 1;
     }
-    const std::int32_t e = (a.se & 0x7FFF) + (b.se & 0x7FFF) - softext_bias + top;
-    return rounded(static_cast<std::uint16_t>((a.se ^ b.se) & 0x8000), e, sig, rest);
+    return rounded(a.field + b.field + (window_base - softext_bias) + top, sig, rest);
 }
 
-// a + b for normal a and b, b's sign bit flipped by negate (0 or 0x8000):
-// the larger magnitude first, the smaller aligned to it with its lost bits
-// kept as a sticky bit.
-[[gnu::always_inline]] inline softext_bits sum(softext_bits a, softext_bits b,
-                                               std::uint16_t negate) {
-    const auto b_se = static_cast<std::uint16_t>(b.se ^ negate);
-    std::int32_t e = a.se & 0x7FFF, eb = b.se & 0x7FFF;
+// a + b for a and b in the window, b's sign flipped by negate (0 or
+// sign_bit): the larger magnitude first, the smaller aligned to it with
+// its lost bits kept as a sticky bit.
+[[gnu::always_inline]] inline value sum(value a, value b, std::uint32_t negate) {
+    std::uint32_t field = a.field, b_field = b.field ^ negate;
     std::uint64_t sa = a.sig, sb = b.sig;
-    auto sign = static_cast<std::uint16_t>(a.se & 0x8000);
-    if (e < eb || (e == eb && sa < sb)) {
-        std::swap(e, eb);
+    // The exponents, the sign shifted out.
+    std::uint32_t ea = a.field << 1, eb = b.field << 1;
+    if (ea < eb || (ea == eb && sa < sb)) {
+        std::swap(ea, eb);
         std::swap(sa, sb);
-        sign = static_cast<std::uint16_t>(b_se & 0x8000);
+        std::swap(field, b_field);
     }
-    const softext_detail::aligned small = softext_detail::align(sb, e - eb);
-    if (((a.se ^ b_se) & 0x8000) == 0) {
-        std::uint64_t sig = sa + small.level, rest = small.below;
+    // Operands 64 places apart or more spoil: in a computation of normal
+    // values close enough to be worth adding they are rare, and the
+    // aligned significand is then two shifts.
+    const std::uint32_t d = (ea - eb) >> 1;
+    if (d >= 64u) [[unlikely]]
+        spoil();
+    const std::uint64_t level = sb >> (d & 63), below = (sb << 1) << (63 - (d & 63));
+    if (((field ^ b_field) & sign_bit) == 0) {
+        std::uint64_t sig = sa + level, rest = below;
         if (sig < sa) {  // carried out: one place to the right
             rest = (rest >> 1) | (rest & 1) | (sig << 63);
             sig = (sig >> 1) | softext_detail::integer_bit;
-            ++e;
+            ++field;
         }
-        return rounded(sign, e, sig, rest);
+        return rounded(field, sig, rest);
     }
-    const std::uint64_t rest = 0 - small.below;
-    std::uint64_t sig = sa - small.level - (small.below != 0 ? 1 : 0);
+    const std::uint64_t rest = 0 - below;
+    std::uint64_t sig = sa - level - (below != 0 ? 1 : 0);
     if (sig == 0) [[unlikely]] {  // the top 64 bits cancelled
         spoil();
         sig = softext_detail::integer_bit;
@@ -93,41 +129,52 @@ inline thread_local bool spoiled = false;
     // Normalized again; a shift of more than one place happens only when
     // the exponents are at most one apart, and then nothing was lost.
     const int shift = std::countl_zero(sig);
-    if (shift == 0) return rounded(sign, e, sig, rest);
-    return rounded(sign, e - shift, (sig << shift) | (rest >> (64 - shift)), rest << shift);
+    if (shift == 0) return rounded(field, sig, rest);
+    return rounded(field - static_cast<std::uint32_t>(shift),
+                   (sig << shift) | (rest >> (64 - shift)), rest << shift);
 }
 
 }  // namespace softext_fast_detail
 
 struct softext_fast {
-    // x as it is, the computation spoiled unless x is normal or a zero of
-    // the exponent field 0, which a sum takes as it should: aligned to
-    // the other operand, it adds nothing.
-    [[gnu::always_inline]] explicit softext_fast(softext x) : bits(x.bits) {
-        const bool normal = static_cast<unsigned>((x.bits.se & 0x7FFF) - 1) < 0x7FFEu &&
-                            (x.bits.sig & softext_detail::integer_bit) != 0;
-        const bool zero = (x.bits.se & 0x7FFF) == 0 && x.bits.sig == 0;
-        if (!normal && !zero) [[unlikely]]
-            softext_fast_detail::spoil();
+    // x in the short way's form, the computation spoiled unless x is
+    // normal and in the window.
+    [[gnu::always_inline]] explicit softext_fast(softext x) {
+        using namespace softext_fast_detail;
+        v.sig = x.bits.sig;
+        v.field = (static_cast<std::uint32_t>(x.bits.se & 0x8000) << 16) +
+                  static_cast<std::uint32_t>(x.bits.se & 0x7FFF) - window_base;
+        // A constant's field, known to the compiler, needs no watching
+        // when it is in the window.
+        if (!(__builtin_constant_p(v.field) && (v.field & off_window) == 0)) watched(v.field);
+        if ((v.sig & softext_detail::integer_bit) == 0) [[unlikely]]
+            spoil();
     }
     softext_fast() = default;
 
-    softext_bits bits;
+    // The value's bits.
+    [[gnu::always_inline]] softext_bits bits() const {
+        using namespace softext_fast_detail;
+        return {v.sig, static_cast<std::uint16_t>(((v.field >> 16) & 0x8000) |
+                                                  ((v.field + window_base) & 0x7FFF))};
+    }
+
+    softext_fast_detail::value v;
 };
 
 [[gnu::always_inline]] inline softext_fast operator+(softext_fast a, softext_fast b) {
     softext_fast r;
-    r.bits = softext_fast_detail::sum(a.bits, b.bits, 0);
+    r.v = softext_fast_detail::sum(a.v, b.v, 0);
     return r;
 }
 [[gnu::always_inline]] inline softext_fast operator-(softext_fast a, softext_fast b) {
     softext_fast r;
-    r.bits = softext_fast_detail::sum(a.bits, b.bits, 0x8000);
+    r.v = softext_fast_detail::sum(a.v, b.v, softext_fast_detail::sign_bit);
     return r;
 }
 [[gnu::always_inline]] inline softext_fast operator*(softext_fast a, softext_fast b) {
     softext_fast r;
-    r.bits = softext_fast_detail::product(a.bits, b.bits);
+    r.v = softext_fast_detail::product(a.v, b.v);
     return r;
 }
 
@@ -136,7 +183,7 @@ struct softext_fast {
 [[gnu::always_inline]] inline float to_single(softext_fast x) {
     std::uint32_t bits = 0;
     bool inexact;
-    if (!softext_detail::to_binary_normal<softext_detail::single_format>(x.bits, bits, inexact))
+    if (!softext_detail::to_binary_normal<softext_detail::single_format>(x.bits(), bits, inexact))
         [[unlikely]]
         softext_fast_detail::spoil();
     return std::bit_cast<float>(bits);
@@ -145,14 +192,14 @@ struct softext_fast {
 // whole(args...) computed the short way by fast(args...), or by whole
 // itself when that is spoiled: the same bits either way.  The result is
 // softext for a softext_fast one.
-[[gnu::always_inline]] inline softext softext_unwrapped(softext_fast x) { return {x.bits}; }
+[[gnu::always_inline]] inline softext softext_unwrapped(softext_fast x) { return {x.bits()}; }
 [[gnu::always_inline]] inline float softext_unwrapped(float x) { return x; }
 
 template <auto fast, auto whole, class... Args>
 [[gnu::always_inline]] inline auto softext_speculated(Args... args) {
-    softext_fast_detail::spoiled = false;
+    softext_fast_detail::window = 0;
     const auto r = softext_unwrapped(fast(args...));
-    if (!softext_fast_detail::spoiled) [[likely]]
+    if ((softext_fast_detail::window & softext_fast_detail::off_window) == 0) [[likely]]
         return r;
     return whole(args...);
 }

@@ -48,9 +48,40 @@ template <class E>
     return (d * E(widen(K))) * d;
 }
 
+// integrand_in's computation in the short-way type E (ext_fast), the same
+// operations on the same values in each polynomial's own order, the two
+// polynomials' steps taken side by side: each power then dies as soon as
+// both have used it, and fewer values are alive at once.  The abscissa
+// widened from single and widened from double is one exact value, the
+// first power.
+template <class E>
+[[gnu::always_inline]] inline E integrand_side_by_side(float t) {
+    using integrand_detail::K;
+    const binary_powers<6, E> powers(static_cast<double>(t));
+    const E tt = powers[1];
+
+    E s = powers[6] * E(widen(4.807));
+    E r = powers[6] * E(widen(2.26));
+    s = s - powers[5] * E(widen(20.74));
+    r = r + powers[5] * E(widen(1.11));
+    s = s + powers[4] * E(widen(33.878));
+    r = r - powers[4] * E(widen(24.328));
+    s = s - powers[3] * E(widen(25.699));
+    r = r + powers[3] * E(widen(40.791));
+    s = s + (tt * E(widen(8.745))) * tt;
+    r = r - (tt * E(widen(24.314))) * tt;
+    s = s - tt * E(widen(0.987));
+    r = r + tt * E(widen(4.535));
+    s = s + E(widen(0.0005391));
+    r = r - E(widen(0.007607));
+
+    const E d = s - r;
+    return (d * E(widen(K))) * d;
+}
+
 // f(t) = K * (P1(t) - P2(t))^2 for two fixed sixth-degree polynomials,
 // evaluated at extended precision and handed back without rounding.  Pure.
 // Computed in ext_fast where it can be, in ext where it must.
 EXT_LOOP_INLINE ext f(float t) {
-    return ext_speculated<integrand_in<ext_fast>, integrand_in<ext>>(t);
+    return ext_speculated<integrand_side_by_side<ext_fast>, integrand_in<ext>>(t);
 }

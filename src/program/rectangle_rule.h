@@ -29,13 +29,14 @@ inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7
 }
 
 // add_rectangle's computation in the type E (see integrand_in).
-template <class E>
+template <class E, E integrand(float) = integrand_in<E>>
 [[gnu::always_inline]] inline float rectangle_sum_in(float t, float h, float i1) {
-    return to_single(integrand_in<E>(t) * E(widen(h)) + E(widen(i1)));
+    return to_single(integrand(t) * E(widen(h)) + E(widen(i1)));
 }
 
 // The running sum i1 with the rectangle at abscissa t of width h added:
 // f(t) * h + i1, the integrand unrounded, stored as single.
 [[gnu::always_inline]] inline float add_rectangle(float t, float h, float i1) {
-    return ext_speculated<rectangle_sum_in<ext_fast>, rectangle_sum_in<ext>>(t, h, i1);
+    return ext_speculated<rectangle_sum_in<ext_fast, integrand_side_by_side<ext_fast>>,
+                          rectangle_sum_in<ext>>(t, h, i1);
 }
