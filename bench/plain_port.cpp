@@ -2,11 +2,15 @@
 // double variables, the C library's pow and scanf, no care for where the
 // DOS program rounded.  It is here to be measured against, not to be
 // right: its answers differ from the DOS program's in the last digits.
+// Built twice: as plain_port with pow, and with PLAIN_PRODUCTS as
+// plain_products, the powers as products, the fair anchor for a whole run
+// (what a straightforward port costs when it does not pay for pow).
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
+#ifndef PLAIN_PRODUCTS
 float f(float t) {
     const double x = t;
     const double s = 4.807 * std::pow(x, 6) - 20.74 * std::pow(x, 5) + 33.878 * std::pow(x, 4) -
@@ -16,6 +20,18 @@ float f(float t) {
     const double d = s - r;
     return static_cast<float>(222.8826151560178 * d * d);
 }
+#else
+float f(float t) {
+    const double x = t;
+    const double x2 = x * x, x3 = x2 * x, x4 = x2 * x2, x5 = x4 * x, x6 = x3 * x3;
+    const double s =
+        4.807 * x6 - 20.74 * x5 + 33.878 * x4 - 25.699 * x3 + 8.745 * x * x - 0.987 * x + 0.0005391;
+    const double r =
+        2.26 * x6 + 1.11 * x5 - 24.328 * x4 + 40.791 * x3 - 24.314 * x * x + 4.535 * x - 0.007607;
+    const double d = s - r;
+    return static_cast<float>(222.8826151560178 * d * d);
+}
+#endif
 
 }  // namespace
 

@@ -214,3 +214,28 @@ def reference_runs():
     if not rows:
         raise AssertionError("runs.tsv holds no runs")
     return rows
+
+
+# A job-control shell in miniature, the session's leader: it runs the
+# program in a process group of its own as the terminal's foreground and
+# reports on a pipe the program's pid, each stop and the exit status.  (The
+# kernel discards the stop signals sent to a group that has no such parent.)
+JOB_SHELL = r"""
+import os, signal, sys
+report, program = int(sys.argv[1]), sys.argv[2:]
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    os.tcsetpgrp(0, os.getpgrp())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    os.execvp(program[0], program)
+os.write(report, b"pid %d\n" % pid)
+while True:
+    _, status = os.waitpid(pid, os.WUNTRACED)
+    if os.WIFSTOPPED(status):
+        os.write(report, b"stopped\n")
+    else:
+        os.write(report, b"exit %d\n" % os.waitstatus_to_exitcode(status))
+        break
+"""

@@ -9,7 +9,7 @@ import termios
 import time
 import unittest
 
-from program import (CLEAR, PROGRAM, Terminal, answered, command, cp866, dialogue, environment, fault_report,
+from program import (CLEAR, JOB_SHELL, PROGRAM, Terminal, answered, command, cp866, dialogue, environment, fault_report,
                      wait_for_key_wait)
 from program import skip_all_on_windows as load_tests  # noqa: F401
 
@@ -259,29 +259,6 @@ class EveryEndingSignal(unittest.TestCase):
             self.assertNotIn(b"Floating point error", term.screen)
 
 
-# A job-control shell in miniature: it runs the program as the foreground
-# process group of its terminal and reports, on a pipe, the program's pid,
-# each stop and the exit status.  (A stop signal is discarded for a process
-# group without such a parent.)
-JOB_SHELL = r"""
-import os, signal, sys
-report, program = int(sys.argv[1]), sys.argv[2:]
-pid = os.fork()
-if pid == 0:
-    os.setpgid(0, 0)
-    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-    os.tcsetpgrp(0, os.getpgrp())
-    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-    os.execvp(program[0], program)
-os.write(report, b"pid %d\n" % pid)
-while True:
-    _, status = os.waitpid(pid, os.WUNTRACED)
-    if os.WIFSTOPPED(status):
-        os.write(report, b"stopped\n")
-    else:
-        os.write(report, b"exit %d\n" % os.waitstatus_to_exitcode(status))
-        break
-"""
 
 
 class Suspend(unittest.TestCase):
