@@ -140,6 +140,8 @@
     '#passes svg { width: 100%; height: auto; background: #111; display: block; }',
     '#passes figcaption { font-size: 14px; margin-top: 4px; }',
     '#passes .end { margin-top: 6px; min-height: 1.3em; }',
+    // On a phone's width the numbers' columns fit the screen; the notes scroll.
+    '@media (max-width: 600px) { #passes table { font-size: 12px; } #passes th, #passes td { padding: 2px 4px; } }',
   ].join('\n');
   document.head.appendChild(style);
 
