@@ -3,6 +3,7 @@
 // "--version" among them must be answered with its text alone on standard
 // output (here an anonymous file) and true; any other command line with
 // nothing and false.
+#include "memory_file.h"
 #include "program/options.h"
 
 #include <cstdint>
@@ -16,15 +17,6 @@
 namespace {
 
 int saved_out = -1;
-
-std::string contents(int fd) {
-    std::string text;
-    lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    return text;
-}
 
 // The answer that the arguments ask for: "--help", "--version" or none.
 std::string_view asked(const std::vector<std::string>& arguments) {
@@ -58,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dup2(out, 1);
     const bool answered = answer_option(static_cast<int>(argv.size() - 1), argv.data());
     dup2(saved_out, 1);
-    const std::string text = contents(out);
+    const std::string text = memory_file_contents(out);
     close(out);
 
     const std::string_view wanted = asked(arguments);

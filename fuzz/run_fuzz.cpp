@@ -4,6 +4,8 @@
 // one answer line and the key's status, or with nothing on standard output
 // and one of the fault reports with status 3.  A run that does not end is
 // caught by libFuzzer's -timeout.
+#include "memory_file.h"
+
 #include "io/instream.h"
 #include "io/outstream.h"
 #include "platform/fpenv.h"
@@ -24,26 +26,6 @@ namespace {
 sigjmp_buf end_of_run;
 int status = 0;
 int saved[3];
-
-int file_with(const std::uint8_t* data, std::size_t size) {
-    const int fd = memfd_create("run", 0);
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) std::abort();
-        done += static_cast<std::size_t>(n);
-    }
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-std::string contents(int fd) {
-    std::string text;
-    lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    return text;
-}
 
 const std::string prompts =
     "\r\n \x82\xa2\xa5\xa4\xa8\xe2\xa5 \xad\xa0\xe7\xa0\xab\xec\xad\xae\xa5 \xe7\xa8\xe1\xab\xae "
@@ -89,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int in = file_with(data, size), out = memfd_create("out", 0),
+    const int in = memory_file_with(data, size), out = memfd_create("out", 0),
               err = memfd_create("err", 0);
     dup2(in, 0);
     dup2(out, 1);
@@ -106,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fesetenv(FE_DFL_ENV);
     for (int fd = 0; fd < 3; ++fd) dup2(saved[fd], fd);
 
-    const std::string output = contents(out), report = contents(err);
+    const std::string output = memory_file_contents(out), report = memory_file_contents(err);
     close(in);
     close(out);
     close(err);

@@ -13,11 +13,11 @@
 // chromium-browser and google-chrome on PATH; Firefox, driven over WebDriver
 // BiDi, is $FIREFOX, else firefox-esr or firefox on PATH.  The screenshot,
 // when asked for, is of the page after the first whole run.
-import puppeteer from 'puppeteer-core';
+import { launchBrowser } from './browser.mjs';
 
-import { accessSync, constants, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const started = Date.now();
@@ -241,22 +241,6 @@ const phoneCases = [
     status: 3,
   },
 ];
-
-function findBrowser(variable, names) {
-  if (process.env[variable]) return process.env[variable];
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of names) {
-      const candidate = join(dir, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error(`no ${names[0]}: install it or set ${variable}`);
-}
 
 async function pressKeys(page, keys) {
   for (const key of keys) {
@@ -493,24 +477,7 @@ async function memoryCase(page, browser) {
 }
 
 const profile = mkdtempSync(join(tmpdir(), 'page-test-'));
-const browser = firefox
-  ? await puppeteer.launch({
-      browser: 'firefox',
-      protocol: 'webDriverBiDi',
-      executablePath: findBrowser('FIREFOX', ['firefox-esr', 'firefox']),
-      headless: true,
-      userDataDir: profile,
-    })
-  : await puppeteer.launch({
-      executablePath: findBrowser('CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome']),
-      ignoreDefaultArgs: true,
-      args: [
-        '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-        ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-        'about:blank',
-      ],
-    });
+const browser = await launchBrowser(firefox, profile);
 
 let passed = 0;
 let failed = 0;

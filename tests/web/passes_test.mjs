@@ -11,11 +11,11 @@
 // --screenshots, pictures of the table, of f with the rectangles and of the
 // convergence are written to DIR as passes_table.png,
 // passes_rectangles.png and passes_convergence.png.
-import puppeteer from 'puppeteer-core';
+import { launchBrowser } from './browser.mjs';
 
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const started = Date.now();
@@ -58,23 +58,6 @@ function referenceRuns() {
     });
   }
   return runs;
-}
-
-function findBrowser() {
-  const fromEnvironment = firefox ? process.env.FIREFOX : process.env.CHROMIUM;
-  if (fromEnvironment) return fromEnvironment;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of firefox ? ['firefox-esr', 'firefox'] : ['chromium', 'chromium-browser', 'google-chrome']) {
-      const candidate = join(dir, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error(firefox ? 'no Firefox: install firefox-esr or set FIREFOX' : 'no Chromium: install chromium or set CHROMIUM');
 }
 
 // One whole run: each line typed and ended by Enter, then, unless the run
@@ -121,21 +104,7 @@ function same(problems, what, got, expected) {
 }
 
 const profile = mkdtempSync(join(tmpdir(), 'passes-test-'));
-const browser = await puppeteer.launch(firefox ? {
-  browser: 'firefox',
-  executablePath: findBrowser(),
-  headless: true,
-  userDataDir: profile,
-} : {
-  executablePath: findBrowser(),
-  ignoreDefaultArgs: true,
-  args: [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    'about:blank',
-  ],
-});
+const browser = await launchBrowser(firefox, profile);
 
 try {
   const page = await browser.newPage();

@@ -1,0 +1,26 @@
+#include "memory_file.h"
+
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+int memory_file_with(const std::uint8_t* data, std::size_t size) {
+    const int fd = memfd_create("fuzz", 0);
+    if (fd < 0) std::abort();
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n <= 0) std::abort();
+        done += static_cast<std::size_t>(n);
+    }
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+std::string memory_file_contents(int fd) {
+    std::string text;
+    lseek(fd, 0, SEEK_SET);
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    return text;
+}
