@@ -6,6 +6,7 @@
 #include "program/pass_table.h"
 
 int main(int argc, char** argv) {
-    if (answer_option(argc, argv)) return 0;
-    return dialogue(passes_option(argc, argv) ? &pass_table : nullptr);
+    const command_line line = read_command_line(argc, argv);
+    if (line.act != command_line::action::dialogue) return answer_command_line(line);
+    return dialogue(line.passes ? &pass_table : nullptr);
 }

@@ -1,24 +1,31 @@
 #include "program/options.h"
 
 #include "platform/fdio.h"
+#include "platform/language.h"
 #include "platform/run_end.h"
+#include "platform/shell.h"
+#include "text/charset.h"
 
-#include <string_view>
+#include <string>
 
 namespace {
 
-// Plain lines for the shell: not the dialogue's texts, so neither code page
-// 866 nor carriage returns.
-constexpr std::string_view usage =
-    "Usage: 7-3 [--help | --version | --passes]\n"
+// The usage text around the platform's paragraphs, in UTF-8, each line
+// ended by a line feed.
+struct usage_words {
+    std::string_view about;    // after the synopsis, up to "or piped in:"
+    std::string_view details;  // --passes and the exit statuses
+};
+
+constexpr usage_words english = {
     "Computes the integral from 0 to 1.346 of a fixed function by the\n"
     "right-rectangle rule, as the MS-DOS program 7-3 did, to the last digit.\n"
     "\n"
     "It clears the screen and asks, in Russian, for the starting number of\n"
     "subintervals n and for the precision; it doubles n after every pass until\n"
     "two passes differ by no more than the precision, writes the last sum and\n"
-    "waits for one key.  Both numbers may be typed on one line, or piped in:\n"
-    "  printf '10 0.01\\n' | 7-3\n"
+    "waits for one key.  Both numbers may be typed on one line, or piped in:\n",
+
     "\n"
     "With --passes it also writes to standard error, as each pass ends, its\n"
     "count, its sum, the difference from the pass before that was compared\n"
@@ -28,37 +35,126 @@ constexpr std::string_view usage =
     "Exit status: the code of the key (its code page 866 code for a letter,\n"
     "0 for an arrow or function key, 3 for Ctrl-C at the key wait); 3 also\n"
     "after a floating-point fault or a failure of standard input or output,\n"
-    "which standard error reports.  Ctrl-C while a number is asked for\n"
-    "interrupts the program, as it does any command.\n"
+    "which standard error reports; 2 for an option that the program does not\n"
+    "know, before any dialogue.  Ctrl-C while a number is asked for\n"
+    "interrupts the program, as it does any command.\n",
+};
+
+constexpr usage_words russian = {
+    "Вычисляет интеграл от 0 до 1.346 одной заданной функции методом правых\n"
+    "прямоугольников, как это делала программа 7-3 для MS-DOS, до последней\n"
+    "цифры.\n"
     "\n"
-    "The manual page 7-3(1) tells the rest.\n";
+    "Программа очищает экран и спрашивает по-русски начальное число\n"
+    "разбиений n и точность; после каждого прохода она удваивает n, пока\n"
+    "разность сумм двух проходов подряд больше точности, затем выводит\n"
+    "последнюю сумму и ждёт нажатия одной клавиши.  Оба числа можно ввести\n"
+    "в одной строке или подать через канал:\n",
 
-constexpr std::string_view version = "7-3 " SEVEN_THREE_VERSION "\n";
+    "\n"
+    "С --passes программа, кроме того, пишет в стандартный поток ошибок по\n"
+    "окончании каждого прохода число разбиений, сумму, разность с суммой\n"
+    "предыдущего прохода, которую сравнивали с точностью, и погрешность суммы\n"
+    "относительно истинного значения интеграла, под строкой заголовка с этим\n"
+    "значением.\n"
+    "\n"
+    "Код возврата: код клавиши (для буквы - её код в кодовой странице 866,\n"
+    "0 для стрелки или функциональной клавиши, 3 для Ctrl-C при ожидании\n"
+    "клавиши); 3 также после ошибки вычислений с плавающей точкой или сбоя\n"
+    "стандартного ввода или вывода, о которых сообщается в стандартный поток\n"
+    "ошибок; 2 для параметра, которого программа не знает, до всякого\n"
+    "диалога.  Ctrl-C во время ввода числа прерывает программу, как и любую\n"
+    "команду.\n",
+};
 
-void write_out(std::string_view text) {
-    if (const int error = write_all(1, text.data(), text.size()))
-        system_failure("cannot write standard output", error);
+// The UTF-8 text in the console's character set, each line feed as the
+// shell's line end.
+std::string for_shell(std::string_view utf8) {
+    const std::string converted = to_console_charset(utf8);
+    const std::string_view line_end = shell_line_end();
+    std::string out;
+    out.reserve(converted.size() + converted.size() / 16);
+    for (const char c : converted)
+        if (c == '\n')
+            out += line_end;
+        else
+            out += c;
+    return out;
+}
+
+std::string usage_text(bool in_russian) {
+    const usage_words& words = in_russian ? russian : english;
+    const usage_paragraphs& platform = platform_usage(in_russian);
+    std::string text(platform.synopsis);
+    text += words.about;
+    text += platform.running;
+    text += words.details;
+    text += platform.status;
+    text += "\n";
+    text += platform.more;
+    return text;
+}
+
+// The argument as the refusal shows it: its bytes, but a control
+// character, which could move the cursor or start a terminal's escape
+// sequence, as "?".
+std::string shown(std::string_view argument) {
+    std::string out(argument);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+std::string refusal_text(std::string_view argument, bool in_russian) {
+    const std::string_view before =
+        in_russian ? "7-3: неизвестный параметр '" : "7-3: unknown option '";
+    const std::string_view after = in_russian ? "' (см. 7-3 --help)\n" : "' (see 7-3 --help)\n";
+    return for_shell(before) + shown(argument) + for_shell(after);
+}
+
+void write_to(int fd, const std::string& text, const char* what) {
+    if (const int error = write_all(fd, text.data(), text.size())) system_failure(what, error);
+}
+
+bool is_help(std::string_view argument) {
+    return argument == "--help" || is_system_help_switch(argument);
 }
 
 }  // namespace
 
-bool answer_option(int argc, char** argv) {
+command_line read_command_line(int argc, char** argv) {
+    command_line line;
     for (int k = 1; k < argc; ++k) {
         const std::string_view argument = argv[k];
-        if (argument == "--help") {
-            write_out(usage);
-            return true;
+        if (argument == "--") break;
+        if (argument == "--passes") {
+            line.passes = true;
+        } else if (is_help(argument)) {
+            line.act = command_line::action::usage;
+        } else if (argument == "--version") {
+            line.act = command_line::action::version;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            line.act = command_line::action::refusal;
+            line.refused = argument;
         }
-        if (argument == "--version") {
-            write_out(version);
-            return true;
-        }
+        if (line.act != command_line::action::dialogue) break;
     }
-    return false;
+    return line;
 }
 
-bool passes_option(int argc, char** argv) {
-    for (int k = 1; k < argc; ++k)
-        if (std::string_view(argv[k]) == "--passes") return true;
-    return false;
+int answer_command_line(const command_line& line) {
+    switch (line.act) {
+        case command_line::action::usage:
+            write_to(1, for_shell(usage_text(words_in_russian())), "cannot write standard output");
+            return 0;
+        case command_line::action::version:
+            write_to(1, for_shell("7-3 " SEVEN_THREE_VERSION "\n"), "cannot write standard output");
+            return 0;
+        case command_line::action::refusal:
+            write_to(2, refusal_text(line.refused, words_in_russian()),
+                     "cannot write standard error");
+            return 2;
+        case command_line::action::dialogue: break;
+    }
+    return 0;
 }

@@ -6,6 +6,8 @@ set(PLATFORM_SOURCES
   src/platform/linux/fdio.cpp
   src/platform/linux/fpenv.cpp
   src/platform/linux/key.cpp
+  src/platform/linux/language.cpp
+  src/platform/linux/shell.cpp
   src/platform/linux/signals.cpp
   src/platform/linux/terminal.cpp
   src/platform/linux/terminfo.cpp

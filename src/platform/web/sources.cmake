@@ -7,7 +7,9 @@ set(PLATFORM_SOURCES
   src/platform/web/fdio.cpp
   src/platform/web/fpenv.cpp
   src/platform/web/key_wait.cpp
+  src/platform/web/language.cpp
   src/platform/web/page.cpp
+  src/platform/web/shell.cpp
   src/platform/web/signals.cpp
   src/platform/web/terminal.cpp
   src/text/charset_cp866.cpp

@@ -6,6 +6,8 @@ set(PLATFORM_SOURCES
   src/platform/windows/fdio.cpp
   src/platform/windows/fpenv.cpp
   src/platform/windows/key.cpp
+  src/platform/windows/language.cpp
+  src/platform/windows/shell.cpp
   src/platform/windows/signals.cpp
   src/platform/windows/terminal.cpp
   src/platform/key_wait.cpp

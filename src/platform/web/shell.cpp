@@ -1,0 +1,15 @@
+// The page: it has no command line, and shows no usage text; its lines
+// end in a line feed, which its terminal is set to take as a new line.
+#include "platform/shell.h"
+
+namespace {
+
+constexpr usage_paragraphs none = {"", "", "", ""};
+
+}  // namespace
+
+std::string_view shell_line_end() { return "\n"; }
+
+bool is_system_help_switch(std::string_view /*argument*/) { return false; }
+
+const usage_paragraphs& platform_usage(bool /*russian*/) { return none; }
