@@ -155,7 +155,7 @@ class Passes(unittest.TestCase):
         self.assertEqual(err.split(b"\n", 1)[1], fault_report("Domain"))
 
     def test_the_option_among_ignored_arguments(self):
-        status, out, err = run_with(["x", "--passes", "-v"], b"10 0.01\n")
+        status, out, err = run_with(["x", "--passes", "-"], b"10 0.01\n")
         self.assertEqual((status, out), run_with([], b"10 0.01\n")[:2])
         self.assertEqual([p[0] for p in table(err)[1]], [10, 20, 40])
         # --help and --version still answer first, without a dialogue.

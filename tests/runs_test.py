@@ -301,28 +301,5 @@ class NotReadyInput(unittest.TestCase):
                          (3, b"", b"7-3: cannot read standard input: Bad file descriptor\r\n"))
 
 
-class Options(unittest.TestCase):
-    def test_help_and_version_answer_at_once(self):
-        for argument, first_line in (("--help", b"Usage: 7-3 "), ("--version", b"7-3 ")):
-            with self.subTest(argument):
-                p = subprocess.run(command() + ["ignored", argument, "--help"], input=b"",
-                                   capture_output=True, env=environment(), timeout=60)
-                self.assertEqual((p.returncode, p.stderr), (0, b""))
-                self.assertTrue(p.stdout.startswith(first_line), p.stdout)
-                self.assertNotIn(b"\r", p.stdout)
-        self.assertEqual(len(subprocess.run(command() + ["--version"], capture_output=True).stdout.splitlines()), 1)
-
-    def test_other_arguments_are_ignored(self):
-        p = subprocess.run(command() + ["-h", "help", "--", "x"], input=b"10 0.01\n",
-                           capture_output=True, env=environment(), timeout=60)
-        self.assertEqual((p.returncode, p.stdout, p.stderr), (0, dialogue("5.420931"), b""))
-
-    def test_help_to_a_full_device_is_a_failure(self):
-        with open("/dev/full", "wb") as full:
-            p = subprocess.run(command() + ["--help"], stdout=full, stderr=subprocess.PIPE,
-                               env=environment(), timeout=60)
-        self.assertEqual((p.returncode, p.stderr), (3, write_failure("No space left on device")))
-
-
 if __name__ == "__main__":
     unittest.main()

@@ -1,0 +1,165 @@
+"""The command line as people type it: the options, the arguments that are
+ignored and those that are refused; --help, the refusal and the version in
+the locale's language and character set, with the platform's line ends; and
+the dialogue's bytes, which no locale's language changes."""
+import os
+import subprocess
+import unittest
+
+import locales
+from program import WINDOWS, command, dialogue, environment, run
+
+LINE_END = b"\r\n" if WINDOWS else b"\n"
+SYNOPSIS = ("Usage: 7-3.exe [--help | /? | --version | --passes]" if WINDOWS
+            else "Usage: 7-3 [--help | --version | --passes]")
+SYNOPSIS_RU = SYNOPSIS.replace("Usage:", "Использование:")
+ANSWER = dialogue("5.420931")
+
+
+def refusal(argument, russian=False):
+    words = ("7-3: неизвестный параметр '%s' (см. 7-3 --help)" if russian
+             else "7-3: unknown option '%s' (see 7-3 --help)")
+    return (words % argument).encode("utf-8") + LINE_END
+
+
+def run_with(arguments, stdin=b"10 0.01\n", **env):
+    p = subprocess.run(command() + arguments, input=stdin, capture_output=True,
+                       env=environment(**env), timeout=60)
+    return p.returncode, p.stdout, p.stderr
+
+
+class Arguments(unittest.TestCase):
+    def test_what_each_command_line_does(self):
+        # The first of --help, --version and an unknown option decides;
+        # "--" ends the options, and a lone "-" is none.
+        usage, version = "usage", "version"
+        cases = [
+            (["--help"], usage),
+            (["ignored", "--version", "--help"], version),
+            (["--help", "--bogus"], usage),
+            (["--passes", "--help"], usage),
+            (["--pass"], refusal("--pass")),
+            (["-x"], refusal("-x")),
+            (["-h"], refusal("-h")),
+            (["--help=1"], refusal("--help=1")),
+            (["--Help"], refusal("--Help")),
+            (["--bogus", "--help"], refusal("--bogus")),
+            (["--passes", "-v", "--version"], refusal("-v")),
+            (["-\x1b[2J\x07"], refusal("-?[2J?")),
+            (["x", "-", "help"], ANSWER),
+            (["--", "--help", "-x"], ANSWER),
+            (["/?"], usage if WINDOWS else ANSWER),
+            (["--", "/?"], ANSWER),
+        ]
+        for arguments, outcome in cases:
+            with self.subTest(arguments):
+                status, out, err = run_with(arguments)
+                if outcome == usage:
+                    self.assertEqual((status, err), (0, b""))
+                    self.assertTrue(out.startswith(SYNOPSIS.encode() + LINE_END), out)
+                elif outcome == version:
+                    self.assertEqual((status, out, err), (0, b"7-3 " + version_number() + LINE_END, b""))
+                elif outcome == ANSWER:
+                    self.assertEqual((status, out, err), (0, ANSWER, b""))
+                else:
+                    # Refused before the dialogue: nothing on standard output.
+                    self.assertEqual((status, out, err), (2, b"", outcome))
+
+    def test_the_line_ends_are_the_platforms(self):
+        for arguments in (["--help"], ["--version"], ["--bogus"]):
+            with self.subTest(arguments):
+                _, out, err = run_with(arguments)
+                text = out + err
+                self.assertTrue(text.endswith(LINE_END))
+                self.assertEqual(text.count(b"\n"), text.count(LINE_END))
+                if not WINDOWS:
+                    self.assertNotIn(b"\r", text)
+
+    def test_the_usage_text_tells_the_platforms_ways(self):
+        _, out, _ = run_with(["--help"])
+        text = " ".join(out.decode("ascii").split())
+        told = (["echo 10 0.01 | 7-3.exe", '"10 0.01" | .\\7-3.exe', "%ERRORLEVEL%", "$LASTEXITCODE",
+                 "README.txt"] if WINDOWS else ["printf '10 0.01\\n' | 7-3", "7-3(1)"])
+        for words in told + ["2 for an option that the program does not know, before any dialogue"]:
+            self.assertIn(words, text)
+
+    def test_help_to_a_full_device_is_a_failure(self):
+        if WINDOWS:
+            self.skipTest("Linux only: /dev/full")
+        with open("/dev/full", "wb") as full:
+            p = subprocess.run(command() + ["--help"], stdout=full, stderr=subprocess.PIPE,
+                               env=environment(), timeout=60)
+        self.assertEqual((p.returncode, p.stderr), (3, b"7-3: cannot write standard output: No space left on device\r\n"))
+
+
+def version_number():
+    return os.environ["SEVEN_THREE_VERSION"].encode()
+
+
+# The locales' variables, the language they choose and the character set
+# the texts go out in (LC_CTYPE's, or code page 866 where it has no Cyrillic).
+LANGUAGES = [
+    (dict(LANG="ru_RU.UTF-8"), "ru", "utf-8"),
+    (dict(LC_ALL="ru_RU.KOI8-R"), "ru", "koi8-r"),
+    (dict(LANG="ru_RU.CP1251"), "ru", "cp1251"),
+    (dict(LANG="en_US.UTF-8"), "en", "utf-8"),
+    (dict(LC_ALL="C", LC_MESSAGES="ru_RU.UTF-8"), "en", "cp866"),
+    (dict(LC_MESSAGES="ru_RU.UTF-8"), "ru", "cp866"),
+    (dict(LANG="ru_RU.UTF-8", LC_MESSAGES="en_US.UTF-8"), "en", "utf-8"),
+    (dict(LANG="en_US.UTF-8", LC_CTYPE="ru_RU.KOI8-R", LC_MESSAGES="ru_RU.UTF-8"), "ru", "koi8-r"),
+    (dict(LC_ALL="", LANG="ru_RU.KOI8-R"), "ru", "koi8-r"),
+    (dict(), "en", "cp866"),
+]
+
+
+@unittest.skipIf(WINDOWS, "the Windows build writes code page 866 in every locale")
+@unittest.skipUnless(locales.available(), locales.MISSING)
+class Languages(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.locpath = locales.directory()
+
+    def run_in(self, variables, arguments, stdin=b""):
+        env = dict(LC_ALL=None, LOCPATH=self.locpath)
+        env.update(variables)
+        return run_with(arguments, stdin=stdin, **env)
+
+    def test_help_and_the_refusal_in_the_locales_language_and_set(self):
+        english = run_with(["--help"])[1].decode("ascii")
+        russian = self.run_in(dict(LANG="ru_RU.UTF-8"), ["--help"])[1].decode("utf-8")
+        self.assertTrue(russian.startswith(SYNOPSIS_RU + "\n"), russian)
+        self.assertIn("2 для параметра, которого программа не знает", " ".join(russian.split()))
+        # Every Russian letter has its code in each of the sets.
+        for codec in ("cp866", "koi8-r", "cp1251"):
+            russian.encode(codec)
+        for variables, language, codec in LANGUAGES:
+            with self.subTest(variables):
+                status, out, err = self.run_in(variables, ["--help"])
+                self.assertEqual((status, err), (0, b""))
+                self.assertEqual(out.decode(codec), russian if language == "ru" else english)
+                status, out, err = self.run_in(variables, ["--bogus"])
+                self.assertEqual((status, out), (2, b""))
+                self.assertEqual(err.decode(codec), refusal("--bogus", language == "ru").decode("utf-8"))
+
+    def test_the_dialogue_is_the_same_in_every_language(self):
+        for variables, _, codec in LANGUAGES:
+            with self.subTest(variables):
+                status, out, err = self.run_in(variables, [], stdin=b"10 0.01\n")
+                self.assertEqual((status, err), (0, b""))
+                self.assertEqual(out, ANSWER.decode("cp866").encode(codec))
+
+
+@unittest.skipUnless(WINDOWS, "Windows only")
+class WindowsLanguage(unittest.TestCase):
+    def test_help_in_russian_in_code_page_866(self):
+        status, out, err = run_with(["/?"], LC_ALL="ru_RU.UTF-8")
+        self.assertEqual((status, err), (0, b""))
+        text = out.decode("cp866")
+        self.assertTrue(text.startswith(SYNOPSIS_RU + "\r\n"), text)
+        self.assertIn("README.ru.txt", text)
+        status, out, err = run_with(["--pass"], LC_ALL="ru_RU.UTF-8")
+        self.assertEqual((status, out, err.decode("cp866").encode()), (2, b"", refusal("--pass", True)))
+
+
+if __name__ == "__main__":
+    unittest.main()
