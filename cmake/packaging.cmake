@@ -1,10 +1,12 @@
 # What users install, from the project's own build: `cmake --install` and
 # each platform's package, made by the build's `package` target (CPack).
 #
-#   Linux    7-3_<version>_<arch>.deb: /usr/bin/7-3, the manual page
-#            gzipped, the copyright and the changelog in /usr/share/doc/7-3
-#   Windows  7-3-<version>-win64.zip: 7-3.exe stripped, README.txt and the
-#            manual as text, 7-3.txt, in a folder 7-3-<version>-win64
+#   Linux    7-3_<version>_<arch>.deb: /usr/bin/7-3, the manual page in
+#            English and in Russian (share/man/ru) gzipped, the copyright and
+#            the changelog in /usr/share/doc/7-3
+#   Windows  7-3-<version>-win64.zip: 7-3.exe stripped, README.txt and its
+#            Russian twin README.ru.txt, and the manual as text, 7-3.txt, in a
+#            folder 7-3-<version>-win64
 #   page     7-3-<version>.html, the page's one file under its versioned name
 #
 # The version is the project's, PROJECT_VERSION, and nothing else's: the
@@ -40,6 +42,14 @@ add_custom_command(OUTPUT ${package_files}/7-3.1
   COMMENT "The manual page of version ${PROJECT_VERSION}"
   VERBATIM)
 set(SEVEN_THREE_MANUAL ${package_files}/7-3.1)
+# The same for the page in Russian.
+add_custom_command(OUTPUT ${package_files}/ru/7-3.1
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/doc/7-3.ru.1 -DVERSION=${PROJECT_VERSION}
+          -DOUTPUT=${package_files}/ru/7-3.1 -P ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/7-3.ru.1 ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
+  COMMENT "The Russian manual page of version ${PROJECT_VERSION}"
+  VERBATIM)
+set(SEVEN_THREE_MANUAL_RU ${package_files}/ru/7-3.1)
 
 set(CPACK_PACKAGE_NAME 7-3)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -56,6 +66,10 @@ if(WIN32)
   # the manual as text, both with CR LF line ends; no man page, no bin/.
   configure_file(${CMAKE_SOURCE_DIR}/doc/README-windows.txt ${package_files}/README.txt
     @ONLY NEWLINE_STYLE CRLF)
+  # The README in Russian, in UTF-8 with the byte order mark that the
+  # source keeps, by which Notepad knows the encoding.
+  configure_file(${CMAKE_SOURCE_DIR}/doc/README-windows.ru.txt ${package_files}/README.ru.txt
+    @ONLY NEWLINE_STYLE CRLF)
   add_custom_command(OUTPUT ${package_files}/7-3.txt
     COMMAND ${CMAKE_COMMAND} -DINPUT=${package_files}/7-3.1 -DOUTPUT=${package_files}/7-3.txt
             -P ${CMAKE_SOURCE_DIR}/cmake/manual_text.cmake
@@ -64,13 +78,15 @@ if(WIN32)
     VERBATIM)
   add_custom_target(package_files ALL DEPENDS ${package_files}/7-3.1 ${package_files}/7-3.txt)
   install(TARGETS 7-3 RUNTIME DESTINATION .)
-  install(FILES ${package_files}/README.txt ${package_files}/7-3.txt DESTINATION .)
+  install(FILES ${package_files}/README.txt ${package_files}/README.ru.txt ${package_files}/7-3.txt
+    DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME 7-3-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(SEVEN_THREE_INSTALLED_PROGRAM 7-3.exe)
   set(SEVEN_THREE_INSTALLED_MANUAL 7-3.txt)
+  set(SEVEN_THREE_INSTALLED_MANUAL_RU README.ru.txt)
 else()
   # The Debian layout, which `cmake --install` follows under any prefix: the
   # manual page and the changelog compressed as Debian's policy asks (gzip
@@ -89,9 +105,15 @@ else()
     DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.cmake
     COMMENT "The changelog in Debian's format"
     VERBATIM)
-  add_custom_target(package_files ALL DEPENDS ${package_files}/7-3.1.gz ${package_files}/changelog.gz)
+  add_custom_command(OUTPUT ${package_files}/ru/7-3.1.gz
+    COMMAND ${GZIP} -9nkf ${package_files}/ru/7-3.1
+    DEPENDS ${package_files}/ru/7-3.1
+    VERBATIM)
+  add_custom_target(package_files ALL DEPENDS ${package_files}/7-3.1.gz ${package_files}/ru/7-3.1.gz
+    ${package_files}/changelog.gz)
   install(TARGETS 7-3 RUNTIME DESTINATION bin)
   install(FILES ${package_files}/7-3.1.gz DESTINATION share/man/man1)
+  install(FILES ${package_files}/ru/7-3.1.gz DESTINATION share/man/ru/man1)
   install(FILES ${CMAKE_SOURCE_DIR}/doc/copyright ${package_files}/changelog.gz DESTINATION share/doc/7-3)
   # lintian takes the static position-independent program for a shared
   # object without its libraries: the override says why it is not.
@@ -134,6 +156,7 @@ exit statuses are the DOS program's to the last digit: x87 extended-precision
 arithmetic with single-precision variables, rounded at the same places.")
   set(SEVEN_THREE_INSTALLED_PROGRAM bin/7-3)
   set(SEVEN_THREE_INSTALLED_MANUAL share/man/man1/7-3.1.gz)
+  set(SEVEN_THREE_INSTALLED_MANUAL_RU share/man/ru/man1/7-3.1.gz)
 endif()
 
 include(CPack)

@@ -1,15 +1,22 @@
 """The manual page renders without warnings in the C locale and in a UTF-8
 one: Russian where the device has Cyrillic letters, a transliteration on an
-ASCII device."""
+ASCII device.  The Russian page renders without warnings in UTF-8 locales,
+man shows it to a Russian locale, and it keeps in step with the English one:
+the same sections, options and numbers."""
 import os
 import re
 import shutil
 import subprocess
+import tempfile
 import unittest
+
+import locales
 
 # The page the build writes, with the version in its header; the source
 # when run by hand.
 PAGE = os.environ.get("SEVEN_THREE_MANUAL") or os.path.join(os.path.dirname(__file__), "..", "doc", "7-3.1")
+RUSSIAN_PAGE = (os.environ.get("SEVEN_THREE_MANUAL_RU")
+                or os.path.join(os.path.dirname(__file__), "..", "doc", "7-3.ru.1"))
 
 RUSSIAN = ("Введите начальное число разбиений n", "Введите точность", "Ответ: i=5.420931")
 TRANSLITERATED = ("Vvedite nachal'noe chislo razbienij n", "Vvedite tochnost'", "Otvet: i=5.420931")
@@ -23,16 +30,18 @@ def environment(locale):
     return env
 
 
-def man(locale):
+def man(locale, page=PAGE, **extra):
     """The page as man shows it in the locale, and man's warnings."""
-    run = subprocess.run(["man", "--warnings", os.path.abspath(PAGE)], capture_output=True,
-                         env=environment(locale), timeout=60, check=False)
+    env = environment(locale)
+    env.update(extra)
+    run = subprocess.run(["man", "--warnings", os.path.abspath(page)], capture_output=True,
+                         env=env, timeout=60, check=False)
     return run.returncode, run.stdout.decode("utf-8"), run.stderr.decode("utf-8", "replace")
 
 
-def groff(device):
+def groff(device, page=PAGE):
     """The page as groff formats it for the device with every warning on."""
-    with open(PAGE, "rb") as page:
+    with open(page, "rb") as page:
         source = subprocess.run(["preconv", "-e", "utf-8"], stdin=page, capture_output=True,
                                 timeout=60, check=True).stdout
     run = subprocess.run(["groff", "-man", "-T" + device, "-ww", "-rLL=78n"], input=source,
@@ -85,6 +94,95 @@ class Groff(Rendering):
     def test_latin1(self):
         # A device without Cyrillic letters gets the transliteration too.
         self.check(groff("latin1"), ascii=True)
+
+
+RUSSIAN_SHOWN = RUSSIAN + ("7-3 [--help | --version | --passes]", "ИМЯ", "КОД ВОЗВРАТА",
+                           "7-3: неизвестный параметр 'параметр' (см. 7-3 --help)")
+
+
+class RussianRendering(unittest.TestCase):
+    def check(self, rendering):
+        status, text, warnings = rendering
+        self.assertEqual((status, warnings), (0, ""))
+        text = words(text)
+        for line in RUSSIAN_SHOWN:
+            self.assertIn(line, text)
+
+
+@unittest.skipUnless(shutil.which("man"), "man is not installed")
+class RussianMan(RussianRendering):
+    def test_utf8_locales(self):
+        self.check(man("C.UTF-8", RUSSIAN_PAGE))
+        if locales.available():
+            self.check(man("ru_RU.UTF-8", RUSSIAN_PAGE, LOCPATH=locales.directory()))
+
+    def test_man_shows_it_to_a_russian_locale(self):
+        # The two pages where they are installed, share/man/man1 and
+        # share/man/ru/man1.
+        with tempfile.TemporaryDirectory() as tree:
+            for folder, page in (("man1", PAGE), ("ru/man1", RUSSIAN_PAGE)):
+                os.makedirs(os.path.join(tree, folder))
+                shutil.copy(page, os.path.join(tree, folder, "7-3.1"))
+            choices = [(["-L", "ru"], {}, "ru/man1"), (["-L", "en"], {}, "man1"), ([], {"LANG": "en_US.UTF-8"}, "man1")]
+            if locales.available():
+                choices.append(([], {"LANG": "ru_RU.UTF-8", "LOCPATH": locales.directory()}, "ru/man1"))
+            for arguments, variables, folder in choices:
+                with self.subTest(arguments=arguments, variables=variables):
+                    env = {key: value for key, value in environment("C").items() if key != "LC_ALL"}
+                    env.update(variables, MANPATH=tree)
+                    run = subprocess.run(["man", "-w"] + arguments + ["7-3"], capture_output=True, env=env,
+                                         timeout=60, check=True)
+                    self.assertEqual(run.stdout.decode().strip(), os.path.join(tree, folder, "7-3.1"))
+
+
+@unittest.skipUnless(shutil.which("groff") and shutil.which("preconv"), "groff is not installed")
+class RussianGroff(RussianRendering):
+    def test_utf8(self):
+        self.check(groff("utf8", RUSSIAN_PAGE))
+
+
+# The Russian page's sections, in the English page's order.
+SECTIONS = {
+    "NAME": "ИМЯ", "SYNOPSIS": "ОБЗОР", "DESCRIPTION": "ОПИСАНИЕ", "OPTIONS": "ПАРАМЕТРЫ",
+    "DIALOGUE": "ДИАЛОГ", "PASSES": "ПРОХОДЫ", "THE KEY": "КЛАВИША", "EXIT STATUS": "КОД ВОЗВРАТА",
+    "DIAGNOSTICS": "ДИАГНОСТИКА", "NOTES": "ЗАМЕЧАНИЯ", "ENVIRONMENT": "ОКРУЖЕНИЕ",
+    "SEE ALSO": "СМОТРИТЕ ТАКЖЕ",
+}
+
+
+def sections(path):
+    """The page's sections in order: (name, source), the source without the
+    English page's transliterated dialogue (the branch for an ASCII device)
+    and without the comments."""
+    with open(path, encoding="utf-8") as page:
+        source = page.read()
+    source = re.sub(r"^\.el \\\{\\\n.*?^\.\\\}\n", "", source, flags=re.M | re.S)
+    source = re.sub(r"^\.\\\".*\n", "", source, flags=re.M)
+    parts = re.split(r'^\.SH "?([^"\n]*)"?\n', source, flags=re.M)
+    return list(zip(parts[1::2], parts[2::2]))
+
+
+def numbers(source):
+    """The numbers a section names, in order: counts, codes, statuses,
+    values."""
+    return re.findall(r"(?<![\w.])\d+(?:\.\d+)?", source)
+
+
+class InStep(unittest.TestCase):
+    """The Russian page says what the English one says: the same sections in
+    the same order, the same options in each, the same numbers in each (the
+    key codes, the exit statuses, the limits and the values), and the same
+    list entries."""
+
+    def test_the_pages_keep_in_step(self):
+        english, russian = sections(PAGE), sections(RUSSIAN_PAGE)
+        self.assertEqual([SECTIONS.get(name, name) for name, _ in english], [name for name, _ in russian])
+        for (name, source), (_, translation) in zip(english, russian):
+            with self.subTest(name):
+                self.assertEqual(sorted(set(re.findall(r"\\-\\-[a-z]+", source))),
+                                 sorted(set(re.findall(r"\\-\\-[a-z]+", translation))))
+                self.assertEqual(sorted(numbers(source)), sorted(numbers(translation)))
+                self.assertEqual(source.count(".TP"), translation.count(".TP"))
 
 
 if __name__ == "__main__":

@@ -87,8 +87,9 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(version_line(os.path.join(self.root, "usr/bin/7-3")), f"7-3 {VERSION}\n")
 
     def test_installed_manual(self):
-        with gzip.open(os.path.join(self.root, "usr/share/man/man1/7-3.1.gz"), "rt", encoding="utf-8") as page:
-            self.assertRegex(manual_header(page.read()), rf'^\.TH 7-3 1 \S+ "7-3 {re.escape(VERSION)}" ')
+        for path in ("usr/share/man/man1/7-3.1.gz", "usr/share/man/ru/man1/7-3.1.gz"):
+            with self.subTest(path), gzip.open(os.path.join(self.root, path), "rt", encoding="utf-8") as page:
+                self.assertRegex(manual_header(page.read()), rf'^\.TH 7-3 1 \S+ "7-3 {re.escape(VERSION)}" ')
 
     def test_installed_changelog(self):
         with gzip.open(os.path.join(self.root, "usr/share/doc/7-3/changelog.gz"), "rt", encoding="utf-8") as log:
@@ -114,7 +115,7 @@ class WindowsZip(unittest.TestCase):
         self.assertEqual(os.path.basename(self.package), f"7-3-{VERSION}-win64.zip")
         top = f"7-3-{VERSION}-win64/"
         self.assertEqual([name for name in self.names if not name.endswith("/")],
-                         [top + "7-3.exe", top + "7-3.txt", top + "README.txt"])
+                         [top + "7-3.exe", top + "7-3.txt", top + "README.ru.txt", top + "README.txt"])
 
     def test_program(self):
         self.assertEqual(version_line(os.path.join(self.top, "7-3.exe")).replace("\r\n", "\n"),
@@ -126,6 +127,13 @@ class WindowsZip(unittest.TestCase):
             self.assertRegex(text.read().decode("ascii"), rf"\r\n7-3 {re.escape(VERSION)} +\S+ +7-3\(1\)\r\n")
         with open(os.path.join(self.top, "README.txt"), "rb") as text:
             self.assertTrue(text.read().startswith(f"7-3 {VERSION} for 64-bit Windows\r\n".encode()))
+        # The Russian one in UTF-8 with a byte order mark, which Notepad
+        # reads as UTF-8, every line ended by CR LF.
+        with open(os.path.join(self.top, "README.ru.txt"), "rb") as text:
+            russian = text.read()
+        self.assertTrue(russian.startswith(f"\ufeff7-3 {VERSION} для 64-битной Windows\r\n".encode()))
+        self.assertEqual(russian.count(b"\n"), russian.count(b"\r\n"))
+        russian.decode("utf-8")
 
 
 if __name__ == "__main__":
