@@ -76,7 +76,8 @@ if(WIN32)
     DEPENDS ${package_files}/7-3.1 ${CMAKE_SOURCE_DIR}/cmake/manual_text.cmake
     COMMENT "The manual as text"
     VERBATIM)
-  add_custom_target(package_files ALL DEPENDS ${package_files}/7-3.1 ${package_files}/7-3.txt)
+  add_custom_target(package_files ALL DEPENDS ${package_files}/7-3.1 ${package_files}/ru/7-3.1
+    ${package_files}/7-3.txt)
   install(TARGETS 7-3 RUNTIME DESTINATION .)
   install(FILES ${package_files}/README.txt ${package_files}/README.ru.txt ${package_files}/7-3.txt
     DESTINATION .)
