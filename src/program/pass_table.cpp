@@ -57,11 +57,10 @@ void pass(const pass_report& r) {
     if (r.first && r.outcome == pass_outcome::agreed)
         write_line("# one pass: its difference, the sum's from 0, is within the precision\n");
     if (r.outcome == pass_outcome::count_limit)
-        write_line("# stopped by the count (2 * %d would pass 32767), not by the precision\n",
-                   r.n);
+        write_line("# stopped by the count (2 * %d would pass 32767), not by the precision\n", r.n);
     if (r.outcome == pass_outcome::next && doubled_count(r.n) != 2 * r.n)
-        write_line("# the next count, 2 * %d, wraps to %d in 16 bits%s\n", r.n,
-                   doubled_count(r.n), doubled_count(r.n) == 0 ? ": its step divides by zero" : "");
+        write_line("# the next count, 2 * %d, wraps to %d in 16 bits%s\n", r.n, doubled_count(r.n),
+                   doubled_count(r.n) == 0 ? ": its step divides by zero" : "");
 }
 
 }  // namespace
