@@ -183,6 +183,11 @@ class Passes(unittest.TestCase):
                                stderr=full, env=environment(), timeout=60)
         self.assertEqual(plain[0], 0)
         self.assertEqual((p.returncode, p.stdout), (3, plain[1]))
+        # Closed, likewise.
+        p = subprocess.run(command() + ["--passes"], input=b"10 0.01\n", stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, env=environment(), timeout=60,
+                           preexec_fn=lambda: os.close(2))
+        self.assertEqual((p.returncode, p.stdout), (3, plain[1]))
         # On a terminal: the answer, and the key waited for, before status 3.
         with Terminal(argv=command() + ["--passes"], stderr_path="/dev/full") as term:
             answered(term)
@@ -219,6 +224,27 @@ class Split(unittest.TestCase):
         lines = err.decode().splitlines()
         k = lines.index("# at n = 1024 the rounding error first exceeds the method's in size")
         self.assertEqual(lines[k - 1].split()[0], "1024")
+        # From a start of 1, the rounding's error is the larger from 1024 on,
+        # and the method's falls about 4 times a doubling from 64 to 8192,
+        # its first-order term a third of it by 16384.
+        passes = table(err)[1]
+        self.assertEqual([n for n, _s, _d, _e, m, r in passes if abs(float(r)) > abs(float(m))],
+                         [n for n, *_ in passes if n >= 1024])
+        methods = [abs(float(p[4])) for p in passes if 64 <= p[0] <= 8192]
+        self.assertEqual(len(methods), 8)
+        for before, after in zip(methods, methods[1:]):
+            self.assertTrue(3.4 < before / after < 4.1, (before, after))
+        first_order = rectangle_sums.terms()[1] / 16384
+        self.assertAlmostEqual(float(first_order / rectangle_sums.split(16384, 0)[0]), 1 / 3, places=1)
+
+    def test_a_first_sum_within_the_precision_of_0_is_one_pass(self):
+        for data, count in ((b"1 0.03\n", 1), (b"10 6\n", 10)):
+            with self.subTest(input=data):
+                _status, _out, err = run_with(["--passes"], data)
+                _header, passes, notes, _rest = table(err)
+                self.assertEqual([p[0] for p in passes], [count])
+                self.assertEqual(single(repr(passes[0][2])), passes[0][1])  # the difference from 0 is the sum
+                self.assertIn("# one pass: its difference, the sum's from 0, is within the precision", notes)
 
     @unittest.skipUnless(os.environ.get("SEVEN_THREE_ERROR_SPLIT_TABLE"), "needs the table's program")
     def test_every_count_to_the_last_bit(self):

@@ -35,7 +35,7 @@ bool rounding_led = false;
 void begin(std::int16_t n, float /*eps*/) {
     rounding_led = false;
     write_line("# true value %s\n", true_value_20_digits);
-    write_line("%6s %15s %16s %16s %10s %10s\n", "n", "sum", "difference", "error", "method",
+    write_line("%6s %14s %14s %15s %9s %9s\n", "n", "sum", "difference", "error", "method",
                "rounding");
     if (n == 0) write_line("# a count of 0: the step of the first pass divides by zero\n");
 }
@@ -43,7 +43,7 @@ void begin(std::int16_t n, float /*eps*/) {
 void write_pass(const pass_report& r) {
     const double error = to_double(widen(r.sum) - true_value());
     const error_split split = split_error(r.n, r.sum);
-    write_line("%6d %15.9g %16.9g %16.9g %10.2e %10.2e\n", r.n, static_cast<double>(r.sum),
+    write_line("%6d %14.9g %14.9g %15.9g %9.2e %9.2e\n", r.n, static_cast<double>(r.sum),
                r.difference, error, split.method, split.rounding);
     if (!rounding_led && std::fabs(split.rounding) > std::fabs(split.method)) {
         rounding_led = true;
