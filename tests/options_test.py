@@ -3,6 +3,7 @@ ignored and those that are refused; --help, the refusal and the version in
 the locale's language and character set, with the platform's line ends; and
 the dialogue's bytes, which no locale's language changes."""
 import os
+import re
 import subprocess
 import unittest
 
@@ -140,6 +141,33 @@ class Languages(unittest.TestCase):
                 status, out, err = self.run_in(variables, ["--bogus"])
                 self.assertEqual((status, out), (2, b""))
                 self.assertEqual(err.decode(codec), refusal("--bogus", language == "ru").decode("utf-8"))
+
+    def test_the_notes_of_the_passes_in_the_locales_language_and_set(self):
+        # Runs whose tables have every note: a count of 0, a count below 1
+        # and one pass, a count that wraps, the rounding's error leading
+        # and the count's limit.
+        runs = [b"0 0.01\n", b"-20000 -1\n", b"-32768 -1\n", b"1 1e-9\n", b"1 0.03\n"]
+
+        def tables(variables, codec):
+            return [self.run_in(variables, ["--passes"], stdin=data)[2].decode(codec).split("\n")
+                    for data in runs]
+
+        english = tables(dict(LANG="en_US.UTF-8"), "utf-8")
+        russian = tables(dict(LANG="ru_RU.UTF-8"), "utf-8")
+        notes = [line for table in russian for line in table if line.startswith("# ") and "true value" not in line]
+        self.assertEqual(len({re.sub("[0-9]+", "", note) for note in notes}), 7, notes)
+        for note in notes:
+            self.assertRegex(note, "^# [а-яА-Я]")
+            self.assertLessEqual(len(note), 80)
+        for english_table, russian_table in zip(english, russian):
+            # The header, the column names and the passes are the same in
+            # both languages; only the notes differ.
+            self.assertEqual([line for line in english_table if not line.startswith("# ") or "true value" in line],
+                             [line for line in russian_table if not line.startswith("# ") or "true value" in line])
+            self.assertEqual(len(english_table), len(russian_table))
+        for variables, language, codec in LANGUAGES:
+            with self.subTest(variables):
+                self.assertEqual(tables(variables, codec), russian if language == "ru" else english)
 
     def test_the_dialogue_is_the_same_in_every_language(self):
         for variables, _, codec in LANGUAGES:

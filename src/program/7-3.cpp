@@ -8,5 +8,8 @@
 int main(int argc, char** argv) {
     const command_line line = read_command_line(argc, argv);
     if (line.act != command_line::action::dialogue) return answer_command_line(line);
-    return dialogue(line.passes ? &pass_table : nullptr);
+    if (!line.passes) return dialogue();
+    const int key = dialogue(&pass_table);
+    pass_table_end();
+    return key;
 }

@@ -1,10 +1,10 @@
 #include "program/options.h"
 
+#include "io/shell_text.h"
 #include "platform/fdio.h"
 #include "platform/language.h"
 #include "platform/run_end.h"
 #include "platform/shell.h"
-#include "text/charset.h"
 
 #include <string>
 
@@ -23,21 +23,24 @@ constexpr usage_words english = {
     "\n"
     "It clears the screen and asks, in Russian, for the starting number of\n"
     "subintervals n and for the precision; it doubles n after every pass until\n"
-    "two passes differ by no more than the precision, writes the last sum and\n"
-    "waits for one key.  Both numbers may be typed on one line, or piped in:\n",
+    "a pass's sum differs from the one before (from 0, for the first pass) by\n"
+    "no more than the precision, writes the last sum and waits for one key.\n"
+    "Both numbers may be typed on one line, or piped in:\n",
 
     "\n"
     "With --passes it also writes to standard error, as each pass ends, its\n"
-    "count, its sum, the difference from the pass before that was compared\n"
-    "with the precision, and the sum's error against the true value of the\n"
-    "integral, under a header line that gives the true value.\n"
+    "count, its sum, that difference, and the sum's error against the true\n"
+    "value of the integral, split into the rule's own error (the exact\n"
+    "rectangle sum's) and the rounding's, under two lines that give the true\n"
+    "value and the columns' names.\n"
     "\n"
     "Exit status: the code of the key (its code page 866 code for a letter,\n"
     "0 for an arrow or function key, 3 for Ctrl-C at the key wait); 3 also\n"
-    "after a floating-point fault or a failure of standard input or output,\n"
-    "which standard error reports; 2 for an option that the program does not\n"
-    "know, before any dialogue.  Ctrl-C while a number is asked for\n"
-    "interrupts the program, as it does any command.\n",
+    "after a floating-point fault or a failure of standard input or output\n"
+    "(or, with --passes, of standard error, after the answer and the key),\n"
+    "which standard error reports where it can; 2 for an option that the\n"
+    "program does not know, before any dialogue.  Ctrl-C while a number is\n"
+    "asked for interrupts the program, as it does any command.\n",
 };
 
 constexpr usage_words russian = {
@@ -47,40 +50,28 @@ constexpr usage_words russian = {
     "\n"
     "Программа очищает экран и спрашивает по-русски начальное число\n"
     "разбиений n и точность; после каждого прохода она удваивает n, пока\n"
-    "разность сумм двух проходов подряд больше точности, затем выводит\n"
-    "последнюю сумму и ждёт нажатия одной клавиши.  Оба числа можно ввести\n"
-    "в одной строке или подать через канал:\n",
+    "сумма прохода отличается от предыдущей (у первого прохода - от 0)\n"
+    "больше чем на точность, затем выводит последнюю сумму и ждёт нажатия\n"
+    "одной клавиши.  Оба числа можно ввести в одной строке или подать через\n"
+    "канал:\n",
 
     "\n"
     "С --passes программа, кроме того, пишет в стандартный поток ошибок по\n"
-    "окончании каждого прохода число разбиений, сумму, разность с суммой\n"
-    "предыдущего прохода, которую сравнивали с точностью, и погрешность суммы\n"
-    "относительно истинного значения интеграла, под строкой заголовка с этим\n"
-    "значением.\n"
+    "окончании каждого прохода число разбиений, сумму, эту разность и\n"
+    "погрешность суммы относительно истинного значения интеграла, разделённую\n"
+    "на погрешность самого метода (точной суммы прямоугольников) и\n"
+    "погрешность округления, под двумя строками с истинным значением и\n"
+    "названиями столбцов.\n"
     "\n"
     "Код возврата: код клавиши (для буквы - её код в кодовой странице 866,\n"
     "0 для стрелки или функциональной клавиши, 3 для Ctrl-C при ожидании\n"
     "клавиши); 3 также после ошибки вычислений с плавающей точкой или сбоя\n"
-    "стандартного ввода или вывода, о которых сообщается в стандартный поток\n"
-    "ошибок; 2 для параметра, которого программа не знает, до всякого\n"
-    "диалога.  Ctrl-C во время ввода числа прерывает программу, как и любую\n"
-    "команду.\n",
+    "стандартного ввода или вывода (а с --passes - и стандартного потока\n"
+    "ошибок, после ответа и клавиши), о которых сообщается в стандартный\n"
+    "поток ошибок, где это возможно; 2 для параметра, которого программа не\n"
+    "знает, до всякого диалога.  Ctrl-C во время ввода числа прерывает\n"
+    "программу, как и любую команду.\n",
 };
-
-// The UTF-8 text in the console's character set, each line feed as the
-// shell's line end.
-std::string for_shell(std::string_view utf8) {
-    const std::string converted = to_console_charset(utf8);
-    const std::string_view line_end = shell_line_end();
-    std::string out;
-    out.reserve(converted.size() + converted.size() / 16);
-    for (const char c : converted)
-        if (c == '\n')
-            out += line_end;
-        else
-            out += c;
-    return out;
-}
 
 std::string usage_text(bool in_russian) {
     const usage_words& words = in_russian ? russian : english;
@@ -109,7 +100,7 @@ std::string refusal_text(std::string_view argument, bool in_russian) {
     const std::string_view before =
         in_russian ? "7-3: неизвестный параметр '" : "7-3: unknown option '";
     const std::string_view after = in_russian ? "' (см. 7-3 --help)\n" : "' (see 7-3 --help)\n";
-    return for_shell(before) + shown(argument) + for_shell(after);
+    return shell_text(before) + shown(argument) + shell_text(after);
 }
 
 void write_to(int fd, const std::string& text, const char* what) {
@@ -145,10 +136,11 @@ command_line read_command_line(int argc, char** argv) {
 int answer_command_line(const command_line& line) {
     switch (line.act) {
         case command_line::action::usage:
-            write_to(1, for_shell(usage_text(words_in_russian())), "cannot write standard output");
+            write_to(1, shell_text(usage_text(words_in_russian())), "cannot write standard output");
             return 0;
         case command_line::action::version:
-            write_to(1, for_shell("7-3 " SEVEN_THREE_VERSION "\n"), "cannot write standard output");
+            write_to(1, shell_text("7-3 " SEVEN_THREE_VERSION "\n"),
+                     "cannot write standard output");
             return 0;
         case command_line::action::refusal:
             write_to(2, refusal_text(line.refused, words_in_russian()),
