@@ -67,10 +67,14 @@ class Arguments(unittest.TestCase):
                     self.assertEqual((status, out, err), (2, b"", outcome))
 
     def test_the_line_ends_are_the_platforms(self):
-        for arguments in (["--help"], ["--version"], ["--bogus"]):
+        # The usage text, the version line, the refusal and the table of
+        # passes (a note among its lines); not the dialogue, whose lines end
+        # in CR LF everywhere.
+        for arguments in (["--help"], ["--version"], ["--bogus"], ["--passes"]):
             with self.subTest(arguments):
-                _, out, err = run_with(arguments)
-                text = out + err
+                _, out, err = run_with(arguments, stdin=b"1 0.03\n")
+                text = err if arguments == ["--passes"] else out + err
+                self.assertIn(b"#" if arguments == ["--passes"] else b"", text)
                 self.assertTrue(text.endswith(LINE_END))
                 self.assertEqual(text.count(b"\n"), text.count(LINE_END))
                 if not WINDOWS:
