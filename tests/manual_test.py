@@ -175,8 +175,8 @@ def numbers(source):
 class InStep(unittest.TestCase):
     """The Russian page says what the English one says: the same sections in
     the same order, the same options in each, the same numbers in each (the
-    key codes, the exit statuses, the limits and the values), and the same
-    list entries."""
+    key codes, the exit statuses, the limits and the values), the same list
+    entries and the same minus signs."""
 
     def test_the_pages_keep_in_step(self):
         english, russian = sections(PAGE), sections(RUSSIAN_PAGE)
@@ -187,6 +187,9 @@ class InStep(unittest.TestCase):
                                  sorted(set(re.findall(r"\\-\\-[a-z]+", translation))))
                 self.assertEqual(sorted(numbers(source)), sorted(numbers(translation)))
                 self.assertEqual(source.count(".TP"), translation.count(".TP"))
+                # Minus signs, the dashes of options and of standard input:
+                # the translation's own dashes are \(em.
+                self.assertEqual(source.count("\\-"), translation.count("\\-"))
 
 
 if __name__ == "__main__":
