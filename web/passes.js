@@ -133,7 +133,6 @@
         }
         return 'At the pass picked, n = ' + n + ', the method\u2019s error and the rounding error are the same size, ' + big + '.';
       },
-      splitUnknown: function (n) { return 'At the pass picked, n = ' + n + ', the error\u2019s two parts are not known.'; },
       fourfold: function (f0, fb) {
         return 'The method\u2019s error falls about 4\u00d7 per doubling of n, as n\u207b\u00b2 and not n\u207b\u00b9: f(0) \u2248 f(b) (' +
                f0 + ' and ' + fb + '), so the rule\u2019s first-order term, (b/2n)\u00b7(f(b) \u2212 f(0)), nearly cancels.';
@@ -222,12 +221,10 @@
     return text.indexOf('.') < 0 ? text : text.replace(/0+$/, '').replace(/\.$/, '');
   }
 
-  function known(x) { return typeof x === 'number' && x === x; }
-
   // The cells of a pass's row as --passes writes them.
   function cellsOf(r) {
     return [String(r.n), formatG(r.sum, SUM_DIGITS), formatG(r.difference, SUM_DIGITS), formatG(r.error, SUM_DIGITS),
-            known(r.method) ? formatG(r.method, SPLIT_DIGITS) : '-', known(r.rounding) ? formatG(r.rounding, SPLIT_DIGITS) : '-'];
+            formatG(r.method, SPLIT_DIGITS), formatG(r.rounding, SPLIT_DIGITS)];
   }
 
   // 2 * n as the program doubles it, a 16-bit shift.
@@ -236,7 +233,7 @@
   }
 
   function roundingExceeds(r) {
-    return known(r.method) && known(r.rounding) && Math.abs(r.rounding) > Math.abs(r.method);
+    return Math.abs(r.rounding) > Math.abs(r.method);
   }
 
   // What the command line's notes say of pass index, in one line.
@@ -449,7 +446,7 @@
   function frame(svg, box, title, pal) {
     svg.appendChild(svgElement('rect', { x: box.left, y: box.top, width: box.right - box.left, height: box.bottom - box.top,
                                          style: paint({ fill: 'none', stroke: pal.frame }) }));
-    svg.appendChild(svgElement('text', { class: 'title', x: box.left, y: 17, style: textStyle(pal.text, 14) }, title));
+    svg.appendChild(svgElement('text', { class: 'title', x: 8, y: 17, style: textStyle(pal.text, 14) }, title));
   }
 
   function tickLine(svg, x1, y1, x2, y2, pal) {
@@ -483,7 +480,7 @@
   function makeF(W, pal) {
     var H = Math.max(230, Math.round(W * 0.6));
     var svg = canvas(W, H, pal);
-    var box = { left: 58, right: W - 12, top: 28, bottom: H - 52 };
+    var box = { left: 58, right: W - 12, top: 28, bottom: H - 58 };
     var pass = run && run.passes[picked];
     frame(svg, box, WORDS.f.title(pass ? pass.report.n : null), pal);
     axisTitles(svg, box, H, WORDS.f.axisT, WORDS.f.axisF, pal);
@@ -497,10 +494,10 @@
     var y = function (v) { return box.bottom - (v / top) * (box.bottom - box.top); };
     for (var t = 0; t <= B + 1e-9; t += 0.2) {
       tickLine(svg, x(t), box.bottom, x(t), box.bottom + 4, pal);
-      label(svg, x(t), box.bottom + 17, t.toFixed(1), 'middle', pal);
+      label(svg, x(t), box.bottom + 24, t.toFixed(1), 'middle', pal);
     }
     tickLine(svg, x(B), box.bottom, x(B), box.bottom + 4, pal);
-    label(svg, x(B), box.bottom + 30, 'b', 'middle', pal);
+    label(svg, x(B), box.bottom + 38, 'b', 'middle', pal);
     for (var v = 0; v <= top + yStep / 2; v += yStep) {
       tickLine(svg, box.left - 4, y(v), box.left, y(v), pal);
       label(svg, box.left - 6, y(v) + 4, formatG(v, 3), 'end', pal);
@@ -539,14 +536,12 @@
 
   // ---- the convergence ----------------------------------------------------
 
-  // The four series, drawn in this order, the circles last so that a
-  // difference equal to the error still shows.
-  var SERIES = ['rounding', 'method', 'error', 'difference'];
-
-  function valueOf(r, kind) {
-    var v = r[kind];
-    return known(v) ? Math.abs(v) : 0;
-  }
+  // The four series, in the legend's order, and the order they are drawn
+  // in: the squares, the largest marks, first, the circles last, so that
+  // marks of equal values all show.
+  var SERIES = ['difference', 'error', 'method', 'rounding'];
+  var DRAWN = ['error', 'rounding', 'method', 'difference'];
+  var MARK_SIZE = { error: 8, rounding: 7, method: 7, difference: 6 };
 
   // A mark of series kind, of the class cls, centred at (cx, cy), of size s.
   function mark(kind, cls, cx, cy, s, style) {
@@ -562,12 +557,12 @@
   // The legend, in a row under the title, wrapped where the picture is
   // narrow; returns the y below it.
   function legend(svg, box, W, pal) {
-    var x = box.left, y = 36;
-    SERIES.slice().reverse().forEach(function (kind) {
+    var x = 8, y = 36;
+    SERIES.forEach(function (kind) {
       var text = WORDS.convergence.legend[kind];
       var width = 16 + text.length * 7 + 14;   // the mark, the word at about 7 px a letter, a gap
-      if (x + width > W - 8 && x > box.left) {
-        x = box.left;
+      if (x + width > W - 8 && x > 8) {
+        x = 8;
         y += 17;
       }
       svg.appendChild(mark(kind, 'legend-mark', x + 5, y - 4, 7, paint({ fill: pal[kind] })));
@@ -582,7 +577,7 @@
   function makeConvergence(W, pal) {
     var H = Math.max(250, Math.round(W * 0.66));
     var svg = canvas(W, H, pal);
-    var box = { left: 58, right: W - 12, top: 0, bottom: H - 52 };
+    var box = { left: 58, right: W - 12, top: 0, bottom: H - 58 };
     box.top = legend(svg, box, W, pal);
     frame(svg, box, WORDS.convergence.title, pal);
     axisTitles(svg, box, H, WORDS.convergence.axisN, WORDS.convergence.axisError, pal);
@@ -591,7 +586,7 @@
     run.passes.forEach(function (p, k) {
       if (p.report.n < 1) return;
       SERIES.forEach(function (kind) {
-        var v = valueOf(p.report, kind);
+        var v = Math.abs(p.report[kind]);
         if (v > 0 && isFinite(v)) points.push([p.report.n, v, kind, k]);
       });
     });
@@ -617,7 +612,7 @@
     var y = function (v) { return box.bottom - ((Math.log10(v) - ya) / (yb - ya)) * (box.bottom - box.top); };
     for (var e = xa; e <= xb; ++e) {
       tickLine(svg, x(Math.pow(10, e)), box.bottom, x(Math.pow(10, e)), box.bottom + 4, pal);
-      powerLabel(svg, x(Math.pow(10, e)), box.bottom + 19, e, 'middle', pal);
+      powerLabel(svg, x(Math.pow(10, e)), box.bottom + 26, e, 'middle', pal);
     }
     var every = Math.max(1, Math.ceil((yb - ya) / 6));
     for (var f = ya; f <= yb; f += every) {
@@ -635,14 +630,14 @@
       svg.appendChild(svgElement('line', { class: 'guide', x1: x(pickedN), x2: x(pickedN), y1: box.top, y2: box.bottom,
                                            style: paint({ stroke: pal.guide, 'stroke-dasharray': '2 3' }) }));
     }
-    SERIES.forEach(function (kind) {
+    DRAWN.forEach(function (kind) {
       var line = points.filter(function (p) { return p[2] === kind; });
       if (line.length > 1) {
         svg.appendChild(svgElement('path', { class: kind + '-line',
                                              d: line.map(function (p, k) { return (k ? 'L ' : 'M ') + x(p[0]).toFixed(2) + ' ' + y(p[1]).toFixed(2); }).join(' '),
                                              style: paint({ fill: 'none', stroke: pal[kind], 'stroke-width': 1.1 }) }));
       }
-      line.forEach(function (p) { svg.appendChild(mark(kind, kind, x(p[0]), y(p[1]), kind === 'difference' ? 6 : 7, paint({ fill: pal[kind] }))); });
+      line.forEach(function (p) { svg.appendChild(mark(kind, kind, x(p[0]), y(p[1]), MARK_SIZE[kind], paint({ fill: pal[kind] }))); });
     });
     // The picked pass's marks are ringed over everything, so that no mark
     // hides another's ring.
@@ -668,13 +663,9 @@
     var pass = run.passes[picked];
     if (pass) {
       var r = pass.report;
-      if (!known(r.method) || !known(r.rounding)) {
-        words.push(WORDS.convergence.splitUnknown(r.n));
-      } else {
-        var m = Math.abs(r.method), g = Math.abs(r.rounding);
-        var which = m > g ? 'method' : g > m ? 'rounding' : 'same';
-        words.push(WORDS.convergence.dominates(r.n, which, formatG(Math.max(m, g), SPLIT_DIGITS), formatG(Math.min(m, g), SPLIT_DIGITS)));
-      }
+      var m = Math.abs(r.method), g = Math.abs(r.rounding);
+      var which = m > g ? 'method' : g > m ? 'rounding' : 'same';
+      words.push(WORDS.convergence.dominates(r.n, which, formatG(Math.max(m, g), SPLIT_DIGITS), formatG(Math.min(m, g), SPLIT_DIGITS)));
     }
     words.push(WORDS.convergence.fourfold(formatG(run.f0, 4), formatG(run.fb, 4)));
     return words.join(' ');

@@ -6,6 +6,7 @@
 #include "program/web/pass_view.h"
 
 #include "extended/ext.h"
+#include "program/error_split.h"
 #include "program/integrand.h"
 #include "program/rectangle_rule.h"
 #include "program/true_value.h"
@@ -13,7 +14,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <limits>
 
 // The page's functions for the passes, written in JavaScript
 // (web/library.js).
@@ -38,8 +38,8 @@ void begin(std::int16_t n, float eps) { seven_three_passes_begin(n, eps, true_va
 
 void pass(const pass_report& r) {
     const double error = to_double(widen(r.sum) - true_value());
-    const double unknown = std::numeric_limits<double>::quiet_NaN();
-    seven_three_pass(r.n, r.sum, r.difference, error, unknown, unknown, r.first ? 1 : 0,
+    const error_split split = split_error(r.n, r.sum);
+    seven_three_pass(r.n, r.sum, r.difference, error, split.method, split.rounding, r.first ? 1 : 0,
                      static_cast<int>(r.outcome));
 }
 
