@@ -89,7 +89,8 @@ class Terminal:
     The test keeps the terminal's own side open so that it can read the
     terminal's settings and its input queue before and after the run."""
 
-    def __init__(self, env=None, stdout_path=None, setup=None, argv=None, pass_fds=(), stdout_fd=None):
+    def __init__(self, env=None, stdout_path=None, setup=None, argv=None, pass_fds=(), stdout_fd=None,
+                 stderr_path=None):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         if setup:
@@ -97,17 +98,19 @@ class Terminal:
         self.settings_before = termios.tcgetattr(self.slave)
         slave = self.slave
         out = open(stdout_path, "wb") if stdout_path else None
+        err = open(stderr_path, "wb") if stderr_path else None
 
         def become_session_leader():
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            argv or command(), stdin=slave, stdout=out or stdout_fd or slave, stderr=slave,
+            argv or command(), stdin=slave, stdout=out or stdout_fd or slave, stderr=err or slave,
             env=env or environment(), preexec_fn=become_session_leader, close_fds=True,
             pass_fds=pass_fds)
-        if out:
-            out.close()
+        for f in (out, err):
+            if f:
+                f.close()
         self.screen = b""
 
     def read_until(self, wanted, deadline=10.0):

@@ -24,7 +24,7 @@ usage: tests/rectangle_sums.py --header     the lines of
                                             errors, to 3 significant digits"""
 import sys
 from fractions import Fraction
-from math import comb
+from math import comb, gcd
 
 import true_value
 
@@ -79,9 +79,36 @@ def split(n, computed_sum):
     return r - true_value.true_value(), Fraction(computed_sum) - r
 
 
+class Splits:
+    """The split for any count, from the expansion over one common
+    denominator in integers, fast enough for every count; each part as the
+    double nearest its exact value (Python divides integers with one
+    rounding)."""
+
+    def __init__(self):
+        e = terms()
+        self.denominator = 1
+        for t in e:
+            self.denominator = self.denominator * t.denominator // gcd(self.denominator, t.denominator)
+        self.numerators = [t.numerator * (self.denominator // t.denominator) for t in e]
+
+    def doubles(self, n, computed_sum):
+        """(method, rounding) of a pass of n whose sum is computed_sum (a
+        float), each rounded once to double."""
+        p, q = Fraction(computed_sum).as_integer_ratio()
+        top = len(self.numerators) - 1
+        if n < 1:  # R is 0
+            return -self.numerators[0] / self.denominator, p / q
+        # R(n) * D * n^12 and R(n) - e[0] likewise.
+        rest = sum(c * n ** (top - m) for m, c in enumerate(self.numerators) if m >= 1)
+        whole = self.numerators[0] * n ** top + rest
+        scale = self.denominator * n ** top
+        return rest / scale, (p * scale - q * whole) / (q * scale)
+
+
 def shown(value):
     """value as the table of passes writes the two errors."""
-    return "%.3g" % float(value)
+    return "%.2e" % float(value)
 
 
 def fixed_limbs(value):

@@ -7,5 +7,8 @@
 
 int main(int argc, char** argv) {
     if (answer_option(argc, argv)) return 0;
-    return dialogue(passes_option(argc, argv) ? &pass_table : nullptr);
+    if (!passes_option(argc, argv)) return dialogue();
+    const int key = dialogue(&pass_table);
+    pass_table_end();
+    return key;
 }

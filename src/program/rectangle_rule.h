@@ -10,15 +10,18 @@
 #include <bit>
 #include <cstdint>
 
+namespace integral {
 // The upper limit of integration, the double nearest 1.346, given by its
-// bit pattern so that no decimal reading can move it.
+// bit pattern so that no decimal reading can move it.  (K is in
+// integrand.h.)
 inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
+}  // namespace integral
 
 // The width of each of the n subintervals from t0 to b: (b - t0) / n at
 // extended precision, stored as single.  A count of 0 divides by zero, and
 // the division is kept even where its result goes unused.
 [[gnu::always_inline]] inline float step(float t0, std::int16_t n) {
-    return to_single(kept((widen(b) - widen(t0)) / widen(n)));
+    return to_single(kept((widen(integral::b) - widen(t0)) / widen(n)));
 }
 
 // The right end of subinterval j (from 0) of a pass with step h from t0:
