@@ -34,7 +34,7 @@
   var OUTLINE_STEPS = 1024;    // the steps of an outline kept for a pass; beyond, evenly picked ones
   var CURVE_POINTS = 401;      // where f is sampled for its curve
   var SUM_DIGITS = 9;          // the digits of the sum, the difference and the error, as --passes
-  var SPLIT_DIGITS = 3;        // the digits of the method's and the rounding's errors, as --passes
+  var SPLIT_DECIMALS = 2;      // the method's and the rounding's errors in %.2e, as --passes
   // The table's columns, as --passes names them; the CSV's header is the
   // same words and "note".
   var COLUMNS = ['n', 'sum', 'difference', 'error', 'method', 'rounding'];
@@ -59,7 +59,7 @@
         return 'the next count, 2 \u00d7 ' + n + ', wraps to ' + next + ' in 16 bits' +
                (next === 0 ? ': its step divides by zero' : '');
       },
-      roundingOvertakes: 'the first pass whose rounding error exceeds its method error',
+      roundingOvertakes: 'the rounding error first exceeds the method\u2019s in size',
     },
     passes: function (count) { return count + (count === 1 ? ' pass' : ' passes'); },
     end: {
@@ -165,14 +165,11 @@
 
   // ---- numbers as C's %.9g writes them --------------------------------
 
-  // x, finite, as C's printf("%.<digits>g") writes it: the exact binary
-  // value rounded to nearest, ties to even, so that the table reads as the
-  // command line's to the last digit.
-  function formatG(x, digits) {
-    if (x === 0) return 1 / x < 0 ? '-0' : '0';
-    if (x !== x) return 'nan';
-    if (!isFinite(x)) return x < 0 ? '-inf' : 'inf';
-    var neg = x < 0;
+  // |x|, finite and not 0, rounded to digits significant digits as C's
+  // printf does it: the exact binary value rounded to nearest, ties to
+  // even.  Returns { digits: the digits as text, e: the decimal exponent of
+  // the first }.
+  function decimal(x, digits) {
     var bits = new DataView(new ArrayBuffer(8));
     bits.setFloat64(0, Math.abs(x));
     var hi = bits.getUint32(0), lo = bits.getUint32(4);
@@ -200,17 +197,43 @@
       q /= 10n;
       ++e;
     }
-    var s = q.toString();
+    return { digits: q.toString(), e: e };
+  }
+
+  function special(x) {
+    if (x !== x) return 'nan';
+    if (!isFinite(x)) return x < 0 ? '-inf' : 'inf';
+    return null;
+  }
+
+  function exponent(e) {
+    return 'e' + (e < 0 ? '-' : '+') + (Math.abs(e) < 10 ? '0' : '') + Math.abs(e);
+  }
+
+  // x as C's printf("%.<digits>g") writes it, so that the table reads as
+  // the command line's to the last digit.
+  function formatG(x, digits) {
+    if (x === 0) return 1 / x < 0 ? '-0' : '0';
+    if (special(x)) return special(x);
+    var d = decimal(x, digits), s = d.digits, e = d.e;
     var text;
     if (e < -4 || e >= digits) {
-      var m = stripZeros(s[0] + '.' + s.slice(1));
-      text = m + 'e' + (e < 0 ? '-' : '+') + (Math.abs(e) < 10 ? '0' : '') + Math.abs(e);
+      text = stripZeros(s[0] + '.' + s.slice(1)) + exponent(e);
     } else if (e >= 0) {
       text = stripZeros(s.slice(0, e + 1) + '.' + s.slice(e + 1));
     } else {
       text = stripZeros('0.' + '0'.repeat(-e - 1) + s);
     }
-    return (neg ? '-' : '') + text;
+    return (x < 0 ? '-' : '') + text;
+  }
+
+  // x as C's printf("%.<decimals>e") writes it.
+  function formatE(x, decimals) {
+    var sign = x < 0 || (x === 0 && 1 / x < 0) ? '-' : '';
+    if (x === 0) return sign + '0' + (decimals ? '.' + '0'.repeat(decimals) : '') + exponent(0);
+    if (special(x)) return special(x);
+    var d = decimal(x, decimals + 1);
+    return sign + d.digits[0] + (decimals ? '.' + d.digits.slice(1) : '') + exponent(d.e);
   }
 
   function atLeastPowerOf10(num, den, e) {
@@ -224,7 +247,7 @@
   // The cells of a pass's row as --passes writes them.
   function cellsOf(r) {
     return [String(r.n), formatG(r.sum, SUM_DIGITS), formatG(r.difference, SUM_DIGITS), formatG(r.error, SUM_DIGITS),
-            formatG(r.method, SPLIT_DIGITS), formatG(r.rounding, SPLIT_DIGITS)];
+            formatE(r.method, SPLIT_DECIMALS), formatE(r.rounding, SPLIT_DECIMALS)];
   }
 
   // 2 * n as the program doubles it, a 16-bit shift.
@@ -665,7 +688,7 @@
       var r = pass.report;
       var m = Math.abs(r.method), g = Math.abs(r.rounding);
       var which = m > g ? 'method' : g > m ? 'rounding' : 'same';
-      words.push(WORDS.convergence.dominates(r.n, which, formatG(Math.max(m, g), SPLIT_DIGITS), formatG(Math.min(m, g), SPLIT_DIGITS)));
+      words.push(WORDS.convergence.dominates(r.n, which, formatE(Math.max(m, g), SPLIT_DECIMALS), formatE(Math.min(m, g), SPLIT_DECIMALS)));
     }
     words.push(WORDS.convergence.fourfold(formatG(run.f0, 4), formatG(run.fb, 4)));
     return words.join(' ');
@@ -848,6 +871,7 @@
     svg: svgFile,
 
     formatG: formatG,
+    formatE: formatE,
   };
 
   window.sevenThreePasses.reset();

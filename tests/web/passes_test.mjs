@@ -322,7 +322,7 @@ try {
         end: '1 pass: its sum is within the precision of 0, the value the test compares the first pass with.' },
       { input: '1 0.03', notes: [ONE_PASS], end: '1 pass: its sum is within the precision of 0' },
       { input: '10 6', notes: [ONE_PASS], end: '1 pass: its sum is within the precision of 0' },
-      { input: '32767 1', notes: ['stopped by the count: 2 \u00d7 32767 would pass 32767; the first pass whose rounding error exceeds its method error'],
+      { input: '32767 1', notes: ['stopped by the count: 2 \u00d7 32767 would pass 32767; the rounding error first exceeds the method\u2019s in size'],
         end: 'Stopped by the count after 1 pass: its sum is farther from 0, the value the test compares the first pass with, ' +
              'than the precision, and doubling 32767 would pass 32767.' },
       { input: '10 0.01', notes: ['', '', 'agrees with the pass before to the precision: the answer'],
@@ -388,10 +388,10 @@ try {
     same(problems, 'counts', table.map((r) => Number(r[0])), [1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384]);
     for (const r of table) {
       const [error, method, rounding] = [Number(r[3]), Number(r[4]), Number(r[5])];
-      if (Math.abs(method + rounding - error) > 0.006 * Math.max(Math.abs(method), Math.abs(rounding))) problems.push(`${r[0]}: ${method} + ${rounding} is not ${error}`);
+      if (Math.abs(method + rounding - error) > 0.011 * Math.max(Math.abs(method), Math.abs(rounding))) problems.push(`${r[0]}: ${method} + ${rounding} is not ${error}`);
     }
     same(problems, 'the passes noted for the rounding', table.filter((r) => r[6].includes('rounding')).map((r) => r[0]), ['1024']);
-    same(problems, 'the note', table[10][6], 'the first pass whose rounding error exceeds its method error');
+    same(problems, 'the note', table[10][6], 'the rounding error first exceeds the method\u2019s in size');
     await pickRow(page, 11);
     includes(problems, 'caption', await page.$eval('#passes-convergence-caption', (e) => e.textContent),
              'At the pass picked, n = 1024, the rounding error dominates: |rounding| ');
@@ -488,7 +488,7 @@ try {
       const table = await rows(page);
       same(problems, 'csv header', csv[0], [...COLUMNS, 'note']);
       same(problems, 'csv rows', csv.slice(1).map((r) => r.slice(0, 6)), table.map((r) => r.slice(0, 6)));
-      same(problems, 'csv notes', csv.slice(1).map((r) => r[6]), ['stopped by the count: 2 * 32767 would pass 32767; the first pass whose rounding error exceeds its method error']);
+      same(problems, 'csv notes', csv.slice(1).map((r) => r[6]), ['stopped by the count: 2 * 32767 would pass 32767; the rounding error first exceeds the method\'s in size']);
       for (const file of saved.slice(1)) {
         const svg = body(file);
         if (!/^<\?xml [^>]*\?>\s*<svg [^>]*xmlns="http:\/\/www\.w3\.org\/2000\/svg"/.test(svg)) problems.push(`${file.name}: no xmlns on its svg: ${svg.slice(0, 120)}`);
@@ -542,9 +542,17 @@ try {
     ];
     for (const [x, text] of cases) {
       const got = await page.evaluate((v) => window.sevenThreePasses.formatG(v, 9), x);
-      if (got !== text) problems.push(`${x}: ${got}, expected ${text}`);
+      if (got !== text) problems.push(`%.9g of ${x}: ${got}, expected ${text}`);
     }
-    check('numbers as %.9g writes them', problems);
+    const splits = [
+      [-5.41953710729694, '-5.42e+00'], [0, '0.00e+00'], [-0, '-0.00e+00'], [0.000014325, '1.43e-05'], [0.0001225, '1.22e-04'],
+      [0.0001235, '1.23e-04'], [9.995, '9.99e+00'], [9.996, '1.00e+01'], [-4.2e-5, '-4.20e-05'], [5e-324, '4.94e-324'], [1e100, '1.00e+100'],
+    ];
+    for (const [x, text] of splits) {
+      const got = await page.evaluate((v) => window.sevenThreePasses.formatE(v, 2), x);
+      if (got !== text) problems.push(`%.2e of ${x}: ${got}, expected ${text}`);
+    }
+    check('numbers as %.9g and %.2e write them', problems);
   }
 
   // Counts that wrap, a count below 1 and a fault after finished passes.
