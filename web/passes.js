@@ -26,7 +26,6 @@
   'use strict';
 
   var SVG = 'http://www.w3.org/2000/svg';
-  var XMLNS = 'http://www.w3.org/2000/xmlns/';
   var B = 1.346;               // the upper limit: JavaScript's 1.346 is the program's double
   var COUNT_MAX = 32767;
   var NO_PASS_FROM = 99999997952;  // 1e11 as a single: a precision this large is met before any pass
@@ -716,12 +715,12 @@
     cSvg = show(cSvg, makeConvergence(widthOf(cFigure), palette()), 'passes-convergence', cCaption);
   }
 
-  // A picture as a file of its own: the SVG namespace declared, its name
-  // and caption as its title and description, drawn for white.
+  // A picture as a file of its own: drawn for white, its name and caption
+  // as its title and description; the serializer declares the SVG
+  // namespace of the elements.
   function svgFile(which) {
     var made = which === 'f' ? makeF(560, PALETTES.light) : makeConvergence(560, PALETTES.light);
     var svg = made.svg;
-    svg.setAttributeNS(XMLNS, 'xmlns', SVG);
     svg.setAttribute('aria-label', made.name);
     svg.insertBefore(svgElement('desc', {}, made.caption), svg.firstChild);
     svg.insertBefore(svgElement('title', {}, made.name), svg.firstChild);
