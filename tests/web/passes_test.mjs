@@ -435,6 +435,7 @@ try {
       c: [document.getElementById('passes-convergence').getAttribute('role'), document.getElementById('passes-convergence').getAttribute('aria-label')],
     }));
     same(problems, 'focused', state.focused, '8');
+    if (await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle) === 'none') problems.push('the focus on the row is not seen');
     same(problems, 'selected', state.selected, ['8']);
     same(problems, 'rows in the Tab order', state.tabbable, 1);
     same(problems, 'announced', [state.live, state.said], ['status', 'Picked: the pass of n = 8, sum 5.00084972.']);
@@ -527,6 +528,24 @@ try {
         problems.push(...verdict.map((v) => `${file.name}: ${v}`));
       }
     }
+    if (!firefox && saved.length === 3) {
+      // And saved as a person saves it, with the button's own click, into
+      // a folder (Chromium's downloads, through its DevTools protocol).
+      const folder = mkdtempSync(join(tmpdir(), 'passes-test-saves-'));
+      try {
+        const session = await page.createCDPSession();
+        await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+        const done = new Promise((resolve) => session.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') resolve(); }));
+        await page.evaluate(() => { delete HTMLAnchorElement.prototype.click; });
+        await page.click('#passes-save-csv');
+        await done;
+        same(problems, 'the CSV saved to a folder', readFileSync(join(folder, '7-3-passes.csv'), 'utf8'), body(saved[0]));
+      } catch (error) {
+        problems.push(`saving to a folder: ${error}`);
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+    }
     problems.push(...pageErrors.splice(0));
     check('the saved table (CSV) and pictures (SVG)', problems);
   }
@@ -587,12 +606,15 @@ try {
     const problems = [];
     const errors = [];
     const shown = await inScheme(page, scheme, errors);
+    const white = scheme === 'light' ? 'rgb(255, 255, 255)' : 'rgb(22, 22, 22)';
     try {
+      // A change of scheme draws the pictures of the run shown again.
+      same(problems, 'the pictures\' background as the scheme changes', await shown.page.$eval('#passes svg rect.background', (r) => getComputedStyle(r).fill), white);
       await run(shown.page, ['1 1e-9'], false, shown.page === page ? first : true);
       await pickRow(shown.page, 4);
       await shown.page.mouse.move(0, 0);
       const background = await shown.page.$eval('#passes svg rect.background', (r) => getComputedStyle(r).fill);
-      same(problems, 'the pictures\' background', background, scheme === 'light' ? 'rgb(255, 255, 255)' : 'rgb(22, 22, 22)');
+      same(problems, 'the pictures\' background', background, white);
       problems.push(...(await shown.page.evaluate(lowContrast)));
     } catch (error) {
       problems.push(String(error));
