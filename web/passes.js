@@ -86,6 +86,7 @@
     f: {
       title: function (n) { return n === null ? 'f(t) over [0, b]' : 'f(t) over [0, b] and pass n = ' + n; },
       axisT: 't',
+      tickB: 'b',
       axisF: 'f(t)',
       nameNoRun: 'f(t) over [0, b]: no run yet',
       name: function (n, sum, drawn) {
@@ -307,10 +308,10 @@
     '#passes { max-width: 860px; margin-top: 12px; padding: 4px 6px; font-size: 15px; background: var(--pv-bg); color: var(--pv-fg); }',
     '#passes h2 { font-size: 17px; font-weight: normal; margin: 10px 0 6px; }',
     '#passes .scroll { overflow-x: auto; }',
-    '#passes table { border-collapse: collapse; font-family: monospace; font-size: 14px; }',
+    '#passes table { width: 100%; border-collapse: collapse; font-family: monospace; font-size: 14px; }',
     '#passes caption { text-align: left; font-family: sans-serif; font-size: 14px; margin-bottom: 4px; }',
     '#passes th, #passes td { padding: 4px 10px; line-height: 18px; text-align: right; white-space: nowrap; }',
-    '#passes td.note, #passes th.note { text-align: left; white-space: normal; min-width: 12em; overflow-wrap: anywhere; }',
+    '#passes td.note, #passes th.note { text-align: left; white-space: normal; min-width: 10em; overflow-wrap: anywhere; }',
     '#passes tbody tr { cursor: pointer; }',
     '#passes tbody tr:hover { background: var(--pv-hover); }',
     '#passes tbody tr[aria-selected="true"] { background: var(--pv-picked-bg); color: var(--pv-picked-fg); }',
@@ -324,10 +325,11 @@
     '#passes figcaption { font-size: 14px; margin-top: 4px; line-height: 1.4; }',
     '#passes .end { margin-top: 6px; min-height: 1.3em; }',
     '#passes .unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }',
-    // On a phone's width each pass is a card: its numbers, each under its
-    // column's name, as many side by side as fit, and its note beneath
-    // them, wrapped.
-    '@media (max-width: 600px) {',
+    // Narrower, the numbers closer; on a phone's width each pass is a card:
+    // its numbers, each under its column's name, as many side by side as
+    // fit, and its note beneath them, wrapped.
+    '@media (max-width: 900px) { #passes table { font-size: 12px; } #passes th, #passes td { padding: 4px; } }',
+    '@media (max-width: 700px) {',
     '  #passes table, #passes tbody, #passes caption { display: block; }',
     '  #passes table { font-size: 12px; }',
     '  #passes thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }',
@@ -519,7 +521,7 @@
       label(svg, x(t), box.bottom + 24, t.toFixed(1), 'middle', pal);
     }
     tickLine(svg, x(B), box.bottom, x(B), box.bottom + 4, pal);
-    label(svg, x(B), box.bottom + 38, 'b', 'middle', pal);
+    label(svg, x(B), box.bottom + 38, WORDS.f.tickB, 'middle', pal);
     for (var v = 0; v <= top + yStep / 2; v += yStep) {
       tickLine(svg, box.left - 4, y(v), box.left, y(v), pal);
       label(svg, box.left - 6, y(v) + 4, formatG(v, 3), 'end', pal);

@@ -9,10 +9,11 @@
 // legible in the light and the dark scheme; a phone's width takes the
 // table and the pictures without a sideways scroll.
 //
-//   node tests/web/passes_test.mjs build-web/7-3.html [--firefox] [--screenshots DIR]
+//   node tests/web/passes_test.mjs build-web/7-3.html [--browser chromium|firefox] [--screenshots DIR]
 //
-// With --firefox the browser is Firefox ($FIREFOX, else firefox-esr or
-// firefox on PATH), else Chromium, found as for page_test.mjs.  With
+// With --browser firefox (or --firefox) the browser is Firefox ($FIREFOX,
+// else firefox-esr or firefox on PATH), else Chromium, found as
+// tests/web/browser.mjs says.  With
 // --screenshots, pictures of the table, of f with the rectangles and of the
 // convergence, in the dark scheme, are written to DIR as passes_table.png,
 // passes_rectangles.png and passes_convergence.png.
@@ -26,13 +27,18 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const started = Date.now();
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
-const shotsAt = args.indexOf('--screenshots');
-const shots = shotsAt >= 0 ? resolve(args.splice(shotsAt, 2)[1]) : null;
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? args.splice(at, 2)[1] : fallback;
+};
+const shotsDir = option('--screenshots', null);
+const shots = shotsDir === null ? null : resolve(shotsDir);
 const firefoxAt = args.indexOf('--firefox');
-const firefox = firefoxAt >= 0;
-if (firefox) args.splice(firefoxAt, 1);
-if (args.length !== 1) {
-  console.error('usage: node passes_test.mjs PAGE.html [--firefox] [--screenshots DIR]');
+if (firefoxAt >= 0) args.splice(firefoxAt, 1);
+const browserName = option('--browser', firefoxAt >= 0 ? 'firefox' : 'chromium');
+const firefox = browserName === 'firefox';
+if (args.length !== 1 || !['chromium', 'firefox'].includes(browserName)) {
+  console.error('usage: node passes_test.mjs PAGE.html [--browser chromium|firefox | --firefox] [--screenshots DIR]');
   process.exit(2);
 }
 const pageUrl = pathToFileURL(resolve(args[0])).href;
@@ -609,7 +615,11 @@ try {
     const white = scheme === 'light' ? 'rgb(255, 255, 255)' : 'rgb(22, 22, 22)';
     try {
       // A change of scheme draws the pictures of the run shown again.
-      same(problems, 'the pictures\' background as the scheme changes', await shown.page.$eval('#passes svg rect.background', (r) => getComputedStyle(r).fill), white);
+      const redrawn = await shown.page.waitForFunction((fill) => {
+        const r = document.querySelector('#passes svg rect.background');
+        return r && getComputedStyle(r).fill === fill;
+      }, { timeout: 5000 }, white).then(() => true, () => false);
+      if (!redrawn) problems.push(`the pictures' background is not ${white} as the scheme changes`);
       await run(shown.page, ['1 1e-9'], false, shown.page === page ? first : true);
       await pickRow(shown.page, 4);
       await shown.page.mouse.move(0, 0);
@@ -626,19 +636,20 @@ try {
   }
   if (!firefox) await page.emulateMediaFeatures([]);
 
-  // A phone's width, the page laid out at the device's width: the table
-  // as cards, its notes wrapped, rows no lower than 24 px, the pictures
-  // within the screen and their text legible, nothing scrolled sideways.
-  for (const width of [390, 320]) {
+  // A phone's width, the page laid out at the device's width, and a
+  // narrow window: the table as cards or closer, its notes wrapped, rows no
+  // lower than 24 px, the pictures within the screen and their text
+  // legible, nothing scrolled sideways.
+  for (const width of [390, 320, 760]) {
     const problems = [];
-    await page.setViewport({ width, height: 844, isMobile: true, deviceScaleFactor: 2 });
+    await page.setViewport({ width, height: 844, isMobile: width < 700, deviceScaleFactor: 2 });
     await runOnce(['1', '1e-9'], false);
     await runOnce(['32767 1'], false);
     problems.push(...(await page.evaluate(layoutProblems)));
     problems.push(...(await page.evaluate(lowContrast)));
     await page.setViewport({ width: 1000, height: 1400 });
     problems.push(...pageErrors.splice(0));
-    check(`legible at a phone's width, ${width} px`, problems);
+    check(`legible at ${width < 700 ? 'a phone\'s' : 'a narrow'} width, ${width} px`, problems);
   }
 
   if (shots) {
