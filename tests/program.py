@@ -210,6 +210,9 @@ def reference_runs():
             stdin_text, passes, outcome = line.rstrip("\n").split("\t")
             data = stdin_text.encode().decode("unicode_escape").encode("latin-1")
             counts = [] if passes == "-" else [int(n) for n in passes.split(",")]
+            # A fixture's own sense: the counts double from the count read.
+            if counts and counts != [int(data.split()[0]) * 2 ** k for k in range(len(counts))]:
+                raise AssertionError("runs.tsv: the counts %s of %r do not double from its count" % (passes, data))
             if outcome.startswith("fault: "):
                 rows.append((data, counts, None, outcome[len("fault: "):]))
             else:

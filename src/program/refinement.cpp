@@ -51,11 +51,7 @@ float refine(const std::int16_t count, float eps, const pass_observer* observe) 
     while (apart(stopping_difference(i1, i0), eps)) {
         i0 = i1;
         const float h = step(t0, n);
-        i1 = 0;
-        for (std::int16_t j = 0; j < n; ++j) {
-            const float t = abscissa(j, h, t0);
-            i1 = add_rectangle(t, h, i1);
-        }
+        i1 = pass_sum(h, t0, n);
         // A positive count is never doubled past 32767: the refinement stops
         // with the answer of the last pass.  Negative counts wrap in 16 bits.
         const bool at_limit = n > std::numeric_limits<std::int16_t>::max() / 2;

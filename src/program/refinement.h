@@ -1,18 +1,19 @@
 // The refinement of the program 7-3: passes of n, 2n, 4n ... subintervals
-// by the right-rectangle rule over [0, b], until two successive passes
-// agree to the precision asked for.  The dialogue, on every platform and in
-// the page, runs the loop from here; the benchmark's deep run and the
-// integrand's table walk the same passes with the same step, abscissas and
-// rectangles (rectangle_rule.h) and the same doubling, but no stopping test.
+// by the right-rectangle rule over [0, b], until a pass's sum and the one
+// before it (0 before the first) agree to the precision asked for.  The
+// dialogue, on every platform and in the page, runs the loop from here;
+// the benchmark's deep run makes the same passes (pass_sum of
+// rectangle_rule.h, doubled_count below) without the stopping test, and
+// the integrand's table (tests/f_table.cpp) walks their abscissas.
 #pragma once
 
 #include <cstdint>
 
 // Why the refinement ended after a pass, or that it goes on.
 enum class pass_outcome {
-    next,         // the pass and the one before differ by more than the precision
-    agreed,       // they differ by no more than the precision: the last pass
-    count_limit,  // they do not agree, but doubling the count would pass 32767
+    next,         // the pass's difference is more than the precision
+    agreed,       // it is no more than the precision: the last pass
+    count_limit,  // it is more, but doubling the count would pass 32767
 };
 
 // What an observer hears after each pass.
