@@ -308,7 +308,7 @@ try {
       const end = await endText(page);
       if (test.fault && test.fault !== 'Overflow') includes(problems, 'end', end, `faulted after 0 passes: Floating point error: ${test.fault}.`);
       const last = Number(test.rows.at(-1)?.[0]);
-      if (last > 16383 !== end.startsWith(`Stopped by the count after ${test.count} passes`)) problems.push(`end: ${end}`);
+      if (last > 16383 !== end.startsWith(`Stopped by the count after ${test.count === 1 ? '1 pass:' : `${test.count} passes,`}`)) problems.push(`end: ${end}`);
       if (!test.fault && last <= 16383 && test.count > 1) includes(problems, 'end', end, `The last two passes agree to the precision: ${test.count} passes.`);
     } catch (error) {
       problems.push(String(error));
