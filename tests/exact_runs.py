@@ -15,6 +15,7 @@ usage: tests/exact_runs.py COUNT PRECISION ...
     rows of runs.tsv with a positive count"""
 import os
 import re
+import struct
 import sys
 from fractions import Fraction
 
@@ -148,7 +149,9 @@ def run(count, eps):
 
 
 def single(text):
-    return Fraction(float(rounded(Binary.of(float(text)), SINGLE).fraction()))
+    """The single that a decimal text reads as (through its nearest double,
+    which for these texts rounds the same)."""
+    return rounded(Binary.of(float(text)), SINGLE).fraction()
 
 
 def check():
@@ -157,7 +160,7 @@ def check():
             if line.startswith("#") or not line.strip():
                 continue
             t_bits, _t, f_bits = line.split("\t")[:3]
-            t = Binary.of(Fraction(__import__("struct").unpack("<f", bytes.fromhex(t_bits)[::-1])[0]))
+            t = Binary.of(struct.unpack(">f", bytes.fromhex(t_bits))[0])
             value = f(t)
             sig = abs(value.m) << (64 - abs(value.m).bit_length())
             se = value.e + abs(value.m).bit_length() - 1 + 16383 + (0x8000 if value.m < 0 else 0)

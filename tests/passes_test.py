@@ -4,6 +4,7 @@ in the source and recomputed here in rational arithmetic."""
 import glob
 import os
 import re
+import signal
 import struct
 import subprocess
 import unittest
@@ -183,11 +184,25 @@ class Passes(unittest.TestCase):
                                stderr=full, env=environment(), timeout=60)
         self.assertEqual(plain[0], 0)
         self.assertEqual((p.returncode, p.stdout), (3, plain[1]))
-        # Closed, likewise.
+        # Closed, likewise; and a pipe whose reader has gone, SIGPIPE ignored.
         p = subprocess.run(command() + ["--passes"], input=b"10 0.01\n", stdout=subprocess.PIPE,
                            stderr=subprocess.DEVNULL, env=environment(), timeout=60,
                            preexec_fn=lambda: os.close(2))
         self.assertEqual((p.returncode, p.stdout), (3, plain[1]))
+        reader, writer = os.pipe()
+        os.close(reader)
+        p = subprocess.run(command() + ["--passes"], input=b"10 0.01\n", stdout=subprocess.PIPE,
+                           stderr=writer, env=environment(), timeout=60,
+                           preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        os.close(writer)
+        self.assertEqual((p.returncode, p.stdout), (3, plain[1]))
+        # At its default, the signal ends the run as it would for standard output.
+        reader, writer = os.pipe()
+        os.close(reader)
+        p = subprocess.run(command() + ["--passes"], input=b"10 0.01\n", stdout=subprocess.PIPE,
+                           stderr=writer, env=environment(), timeout=60)
+        os.close(writer)
+        self.assertEqual(p.returncode, -signal.SIGPIPE)
         # On a terminal: the answer, and the key waited for, before status 3.
         with Terminal(argv=command() + ["--passes"], stderr_path="/dev/full") as term:
             answered(term)
