@@ -189,8 +189,15 @@ class WindowsLanguage(unittest.TestCase):
         text = out.decode("cp866")
         self.assertTrue(text.startswith(SYNOPSIS_RU + "\r\n"), text)
         self.assertIn("README.ru.txt", text)
-        status, out, err = run_with(["--pass"], LC_ALL="ru_RU.UTF-8")
-        self.assertEqual((status, out, err.decode("cp866").encode()), (2, b"", refusal("--pass", True)))
+        # The argument named in the console's set, whatever the ANSI code
+        # page it came in.
+        # Wine takes the arguments' characters from the Unix locale, which
+        # must exist.
+        if not locales.available():
+            self.skipTest(locales.MISSING)
+        for argument in ("--pass", "-жЁ"):
+            status, out, err = run_with([argument], LC_ALL="ru_RU.UTF-8", LOCPATH=locales.directory())
+            self.assertEqual((status, out, err.decode("cp866").encode()), (2, b"", refusal(argument, True)))
 
 
 if __name__ == "__main__":

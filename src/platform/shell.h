@@ -4,6 +4,7 @@
 // reading its status and finding the rest.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The line end of the usage text, the version line, a refused option and
@@ -15,6 +16,12 @@ std::string_view shell_line_end();
 // True for the system's own way to ask a program for help, beside --help:
 // "/?" on Windows; none elsewhere.
 bool is_system_help_switch(std::string_view argument);
+
+// An argument of the command line in the console's character set, for a
+// message that names it: as it is where arguments come in the terminal's
+// own set; on Windows, whose programs get them in the ANSI code page,
+// converted to code page 866, a character that it lacks as "?".
+std::string shown_argument(std::string_view argument);
 
 // The usage text's paragraphs that differ between the platforms, in UTF-8,
 // each line ended by a line feed.

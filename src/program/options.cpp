@@ -86,11 +86,11 @@ std::string usage_text(bool in_russian) {
     return text;
 }
 
-// The argument as the refusal shows it: its bytes, but a control
-// character, which could move the cursor or start a terminal's escape
-// sequence, as "?".
+// The argument as the refusal shows it: in the console's set, but a
+// control character, which could move the cursor or start a terminal's
+// escape sequence, as "?".
 std::string shown(std::string_view argument) {
-    std::string out(argument);
+    std::string out = shown_argument(argument);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return out;

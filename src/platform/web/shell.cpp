@@ -12,4 +12,6 @@ std::string_view shell_line_end() { return "\n"; }
 
 bool is_system_help_switch(std::string_view /*argument*/) { return false; }
 
+std::string shown_argument(std::string_view argument) { return std::string(argument); }
+
 const usage_paragraphs& platform_usage(bool /*russian*/) { return none; }

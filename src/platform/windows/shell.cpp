@@ -2,6 +2,12 @@
 // program.
 #include "platform/shell.h"
 
+#include "text/cp866.h"
+
+#include <windows.h>
+
+#include <vector>
+
 namespace {
 
 constexpr usage_paragraphs english = {
@@ -33,5 +39,20 @@ constexpr usage_paragraphs russian = {
 std::string_view shell_line_end() { return "\r\n"; }
 
 bool is_system_help_switch(std::string_view argument) { return argument == "/?"; }
+
+std::string shown_argument(std::string_view argument) {
+    const int size = static_cast<int>(argument.size());
+    const int wide_size = MultiByteToWideChar(CP_ACP, 0, argument.data(), size, nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<std::size_t>(wide_size > 0 ? wide_size : 0));
+    if (wide_size <= 0 ||
+        MultiByteToWideChar(CP_ACP, 0, argument.data(), size, wide.data(), wide_size) != wide_size)
+        return std::string(argument);
+    std::string out;
+    for (const wchar_t c : wide) {
+        const int code = cp866_code(static_cast<char32_t>(c));
+        out += code != 0 || c == 0 ? static_cast<char>(code) : '?';
+    }
+    return out;
+}
 
 const usage_paragraphs& platform_usage(bool in_russian) { return in_russian ? russian : english; }
