@@ -2,7 +2,8 @@
 one: Russian where the device has Cyrillic letters, a transliteration on an
 ASCII device.  The Russian page renders without warnings in UTF-8 locales,
 man shows it to a Russian locale, and it keeps in step with the English one:
-the same sections, options and numbers."""
+the same sections, options and numbers; so does the Windows README's Russian
+twin with the English README."""
 import os
 import re
 import shutil
@@ -190,6 +191,27 @@ class InStep(unittest.TestCase):
                 # Minus signs, the dashes of options and of standard input:
                 # the translation's own dashes are \(em.
                 self.assertEqual(source.count("\\-"), translation.count("\\-"))
+
+
+DOC = os.path.join(os.path.dirname(__file__), "..", "doc")
+
+
+class ReadmeInStep(unittest.TestCase):
+    """The Windows README in Russian says what the English one says: the
+    same numbers (codes, statuses, limits) and the same commands and files."""
+
+    COMMANDS = r"\S*7-3\.exe\S*|%ERRORLEVEL%|\$LASTEXITCODE|chcp \d+|README(?:\.ru)?\.txt|7-3\.txt|[A-Z]+\.txt"
+
+    def test_the_readmes_keep_in_step(self):
+        with open(os.path.join(DOC, "README-windows.txt"), encoding="ascii") as readme:
+            english = readme.read()
+        with open(os.path.join(DOC, "README-windows.ru.txt"), "rb") as readme:
+            russian = readme.read()
+        # The byte order mark by which Notepad knows UTF-8.
+        self.assertTrue(russian.startswith(b"\xef\xbb\xbf"))
+        russian = russian.decode("utf-8-sig")
+        self.assertEqual(sorted(numbers(english)), sorted(numbers(russian)))
+        self.assertEqual(set(re.findall(self.COMMANDS, english)), set(re.findall(self.COMMANDS, russian)))
 
 
 if __name__ == "__main__":
