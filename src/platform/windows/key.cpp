@@ -56,3 +56,7 @@ int read_key(int fd) {
         if (key >= 0) return key;
     }
 }
+
+// The console edits a line only while it is read: keys typed before the
+// wait are still key events in its input, which read_key takes.
+int read_typed_ahead_key(int) { return no_key_typed_ahead; }

@@ -44,9 +44,6 @@ void terminal_drop_input() { FlushConsoleInputBuffer(console); }
 
 bool terminal_changed() { return changed; }
 
-// The console has no process groups: the program is always its foreground.
-bool terminal_in_foreground() { return true; }
-
 int terminal_restore() {
     if (!changed.exchange(false)) return 0;
     return SetConsoleMode(console, saved) ? 0 : errno_of_last_error();
