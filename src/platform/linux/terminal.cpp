@@ -64,11 +64,13 @@ int set_modes(int fd, const termios& modes) {
     return error;
 }
 
-// The wait's modes, made from the terminal's modes of now unless the
-// wait's own are (or may be) in force already.  The terminal counts as
-// changed from before the call, so that a signal arriving during it still
-// puts the modes back.
+// The wait's modes, while the program is in the foreground, made from the
+// terminal's modes of now unless the wait's own are (or may be) in force
+// already: in the background the modes in force are another job's.  The
+// terminal counts as changed from before the call, so that a signal
+// arriving during it still puts the modes back.
 int set_raw() {
+    if (!terminal_in_foreground(terminal_fd)) return 0;
     termios now;
     if (!changed && tcgetattr(terminal_fd, &now) == 0) saved = now;
     changed = 1;
@@ -131,7 +133,7 @@ bool terminal_save(int fd) {
 
 int terminal_raw() {
     wanted = 1;
-    return terminal_in_foreground(terminal_fd) ? set_raw() : 0;
+    return set_raw();
 }
 
 void terminal_drop_input() {
@@ -145,9 +147,11 @@ void terminal_drop_input() {
 
 bool terminal_changed() { return wanted != 0; }
 
+// In the background the modes in force are the foreground job's, which
+// stay (set_modes); the wait's own are then no longer in force either way.
 void terminal_set_aside() {
     const int saved_errno = errno;
-    if (changed && terminal_in_foreground(terminal_fd)) {
+    if (changed) {
         set_modes(terminal_fd, saved);
         changed = 0;
     }
@@ -156,13 +160,12 @@ void terminal_set_aside() {
 
 void terminal_take_back() {
     const int saved_errno = errno;
-    if (wanted && terminal_in_foreground(terminal_fd)) set_raw();
+    if (wanted) set_raw();
     errno = saved_errno;
 }
 
 // No signal is held off: once wanted is clear, no handler sets the wait's
-// modes again.  In the background the modes in force are the foreground's,
-// and stay.
+// modes again.
 int terminal_restore() {
     wanted = 0;
     if (!changed) return 0;

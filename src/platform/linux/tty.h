@@ -18,7 +18,8 @@ bool terminal_in_foreground(int fd);
 bool terminal_edits_lines(int fd);
 
 // At a stop: puts back the recorded modes if the wait's are in force and
-// the program is in the foreground; the wait still wants its own.
+// the program is in the foreground; the wait still wants its own.  In the
+// background the foreground job's modes are in force, and stay.
 // Async-signal-safe.
 void terminal_set_aside();
 
