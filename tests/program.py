@@ -17,6 +17,8 @@ PROGRAM = os.environ.get("SEVEN_THREE", os.path.join(os.path.dirname(__file__), 
 SOFT_PROGRAM = os.environ.get("SEVEN_THREE_SOFT")
 # A cross-built program runs under an emulator, such as qemu-aarch64.
 RUNNER = shlex.split(os.environ.get("SEVEN_THREE_RUNNER", ""))
+# The sanitizers the program was built with, if any (address,undefined).
+SANITIZED = bool(os.environ.get("SEVEN_THREE_SANITIZE"))
 FIXTURES = os.environ.get("FIXTURES_DIR", os.path.join(os.path.dirname(__file__), "fixtures"))
 # The Windows build, run under wine: its console is no pseudo-terminal, and
 # it has no Linux descriptors, signals or locales.

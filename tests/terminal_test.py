@@ -10,8 +10,8 @@ import termios
 import time
 import unittest
 
-from program import (CLEAR, JOB_SHELL, PROGRAM, RUNNER, Terminal, answered, command, cp866, dialogue, environment,
-                     fault_report, wait_for_key_wait)
+from program import (CLEAR, JOB_SHELL, PROGRAM, RUNNER, SANITIZED, Terminal, answered, command, cp866, dialogue,
+                     environment, fault_report, wait_for_key_wait)
 from program import skip_all_on_windows as load_tests  # noqa: F401
 
 UTF8 = environment(LC_ALL="C.UTF-8")
@@ -244,7 +244,11 @@ class Limits(unittest.TestCase):
     def test_no_descriptor_to_spare_still_clears_the_screen(self):
         # Neither /dev/tty nor a terminfo entry can be opened: the clear goes
         # to standard output, the terminal, as the ECMA-48 sequence.
-        with Terminal(UTF8, limits=[(resource.RLIMIT_NOFILE, 3)]) as term:
+        few = [(resource.RLIMIT_NOFILE, 3)]
+        version = subprocess.run(command() + ["--version"], capture_output=True, preexec_fn=limited(few))
+        if version.returncode != 0:
+            self.skipTest("a program linked dynamically cannot load its libraries: %r" % version.stderr)
+        with Terminal(UTF8, limits=few) as term:
             screen = term.read_until(b" n\r")
             self.assertTrue(screen.startswith(CLEAR), screen)
             term.type(b"10 0.01\r")
@@ -264,7 +268,7 @@ class Limits(unittest.TestCase):
             self.assertEqual(term.screen[shown:], b"")
             self.assertEqual(term.settings(), term.settings_before)
 
-    @unittest.skipIf(RUNNER, "the emulator needs more stack than the program")
+    @unittest.skipIf(RUNNER or SANITIZED, "an emulator or the sanitizers need more stack than the program")
     def test_the_stack_of_a_small_c_program_is_enough(self):
         # 16 KB, the stack under which a small C program such as cat still
         # runs: the dialogue, the longest precision that counts, its fault,
