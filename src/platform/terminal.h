@@ -15,11 +15,12 @@ bool terminal_save(int fd);
 int terminal_raw();
 
 // Drops everything typed or pasted at the recorded console that the
-// program has not read, and what keeps arriving of a paste until the input
-// has been quiet for a short time, within a bounded time in all: a paste
-// of any size is dropped whole, and a held key or an endless stream still
-// lets the run end.  The console's modes are the same afterwards.  What is
-// typed while another job holds the console is left to it.
+// program has not read; where input can arrive in pieces (a paste over a
+// pseudo-terminal or a remote link), also what keeps arriving until the
+// input has been quiet for a short time, within a bounded time in all: a
+// paste of any size is dropped whole, and a held key or an endless stream
+// still lets the run end.  The console's modes are the same afterwards.
+// What is typed while another job holds the console is left to it.
 // Async-signal-safe.
 void terminal_drop_input();
 

@@ -1,3 +1,7 @@
+// Descriptors on Linux: read() and write() retried after EINTR and a short
+// write, poll() while a descriptor left non-blocking (O_NONBLOCK) has
+// nothing yet or no room; a closed standard descriptor is held by a
+// stand-in opened the wrong way round (/dev/null).
 #include "platform/fdio.h"
 
 #include "platform/linux/clock.h"

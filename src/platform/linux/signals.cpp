@@ -1,3 +1,10 @@
+// The signals during the key wait on Linux: every catchable signal whose
+// default action ends the program (all but SIGFPE, fpenv.cpp's) puts the
+// terminal back and then ends the program as the default would; SIGTSTP,
+// SIGTTIN and SIGTTOU put it back while stopped, and SIGCONT (after those,
+// or after SIGSTOP, which no program can catch) has the wait take its
+// modes back in the foreground (tty.h).  Signals the program was started
+// with ignored stay ignored.
 #include "platform/signals.h"
 
 #include "platform/linux/tty.h"
