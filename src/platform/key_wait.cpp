@@ -1,6 +1,7 @@
-// The key wait, the same on every console: the console's modes for one
-// key, every ending signal or event caught meanwhile, and the next byte
-// instead when standard input is not a console.  The platform's key
+// The key wait, the same on every console: a key typed ahead, or the
+// console's modes for one key, every ending signal or event caught
+// meanwhile, all else typed dropped after it; and the next byte instead
+// when standard input is not a console.  The platform's key
 // decoder (key.h) and its terminal and signal units do the rest.
 #include "platform/key_wait.h"
 
