@@ -97,11 +97,11 @@ def read_report(path, wanted, deadline=60.0):
         time.sleep(0.01)
 
 
-def batch_file(directory, lines_before=()):
-    """A batch file that echoes lines_before, runs the program and shows its
-    status as cmd.exe sees it.  A %ERRORLEVEL% on the program's own line
-    would be expanded before the program runs, on Windows; on a line of its
-    own it is the program's."""
+def batch_file(directory, lines_before=(), commands_after=()):
+    """A batch file that echoes lines_before, runs the program, shows its
+    status as cmd.exe sees it and runs commands_after.  A %ERRORLEVEL% on
+    the program's own line would be expanded before the program runs, on
+    Windows; on a line of its own it is the program's."""
     path = os.path.join(directory, "run.bat")
     with open(path, "w", newline="\r\n") as f:
         f.write("@echo off\n")
@@ -109,6 +109,8 @@ def batch_file(directory, lines_before=()):
             f.write("echo %s\n" % line)
         f.write('"%s"\n' % windows_path(PROGRAM))
         f.write("echo status %ERRORLEVEL%\n")
+        for command in commands_after:
+            f.write(command + "\n")
     return path
 
 
@@ -168,6 +170,23 @@ class Cmd(unittest.TestCase):
         text, status = self.run_in_cmd(b"10", "Д".encode(), "status 132\n")
         self.assertTrue(text.endswith(DIALOGUE + "status 132\n"), text)
         self.assertEqual(status, 132)
+
+    def test_a_paste_in_pieces_at_the_key_wait_goes_whole(self):
+        # The rest of the paste would be the next command's input: cmd's
+        # own line read, which shows what it got.
+        with tempfile.TemporaryDirectory() as directory:
+            batch = batch_file(directory, commands_after=["set /p REST=", "echo rest [%REST%]"])
+            with Console(argv=RUNNER + ["cmd", "/c", windows_path(batch)]) as con:
+                con.to_the_key_wait()
+                for byte in b"qwerty\r":
+                    con.type(bytes([byte]))
+                    time.sleep(0.002)  # the pieces of a paste, as they arrive
+                con.read_text("status 113\n")
+                con.type(b"x\r")
+                con.read_text("rest [")
+                con.read_text("]\n")
+                con.wait()
+                self.assertIn("\nstatus 113\nx\nrest [x]\n", con.text())
 
     def test_a_fault_reported_on_the_console(self):
         ending = "\nFloating point error: Divide by 0.\nAbnormal program termination\nstatus 3\n"
