@@ -14,7 +14,7 @@ import termios
 import time
 import unittest
 
-from program import PROGRAM, RUNNER, WINDOWS, Terminal, environment, wait_for_raw
+from program import PROGRAM, RUNNER, WINDOWS, Terminal, dialogue, environment, wait_for_raw
 
 UNDER_WINE = WINDOWS and bool(RUNNER) and os.path.basename(RUNNER[0]).startswith("wine")
 PROBE = os.environ.get("SEVEN_THREE_CONSOLE_PROBE")
@@ -284,6 +284,26 @@ class ControlEvent(unittest.TestCase):
         self.assertEqual(during, before & ~line_echo_processed)
         self.assertEqual(int(status), CTRL_C_EXIT)
         self.assertEqual(int(after, 16), before)
+
+    def test_a_ctrl_c_event_at_the_key_wait_lets_the_buffered_answer_out(self):
+        # Standard output a file, where the answer waits in the program's
+        # buffer for the end of the run; the questions go there too, so the
+        # numbers are typed as soon as the console reads the terminal.
+        with tempfile.TemporaryDirectory() as directory:
+            report = os.path.join(directory, "report")
+            out = os.path.join(directory, "out.txt")
+            line = "%s %s ctrl-c %s > %s" % (windows_path(PROBE), windows_path(report), windows_path(PROGRAM),
+                                             windows_path(out))
+            with Console(argv=RUNNER + ["cmd", "/c", line]) as con:
+                wait_for_raw(con, what="the console never read the terminal raw")
+                con.type(b"10 0.01\r")
+                read_report(report, "waiting")
+                self.assertEqual(con.wait(timeout=60), 0, con.text())
+            _, status, _, _ = read_report(report, "exit")
+            with open(out, "rb") as f:
+                written = f.read()
+        self.assertEqual(int(status), CTRL_C_EXIT)
+        self.assertEqual(written, dialogue("5.420931"))
 
 
 if __name__ == "__main__":
