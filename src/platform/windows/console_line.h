@@ -28,9 +28,10 @@ struct line_read {
 };
 
 // Reads with read until it gives bytes.  A read that comes back with
-// nothing waits for a control event in events: one that came, or comes
+// nothing (0 bytes, aborted, or failed, as when the console window is
+// closed) waits for a control event in events: one that came, or comes
 // within control_event_wait_ms, makes it the interrupt.  Without one, 0
-// bytes are the end of the input, and an aborted read is read again (the
+// bytes are the end of the input, an aborted read is read again (the
 // program was started with Ctrl-C ignored, and the console has dropped the
-// line).
+// line), and a failure is the failure.
 line_read read_console_line(console_reader read, void* context, control_record& events);

@@ -67,6 +67,8 @@ TEST(ConsoleLine, AnInterruptedReadIsTheInterruptInEitherOrder) {
         {"a line, the event after it is for the next read", {{line, event_at::after}},
          line_end::bytes, 6, 1},
         {"a failure", {{closed, event_at::none}}, line_end::failed, 0, 1},
+        {"a failure with the event after: the window closed", {{closed, event_at::after}},
+         line_end::interrupted, 0, 1},
     };
     for (const auto& c : cases) {
         control_record events;
