@@ -11,6 +11,6 @@
 // of one key.  Every other setting (mouse and window events, quick edit)
 // stays as the console had it.
 constexpr DWORD key_wait_mode(DWORD found) {
-    return found & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT |
-                                       ENABLE_VIRTUAL_TERMINAL_INPUT);
+    return found & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                       ENABLE_PROCESSED_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
 }

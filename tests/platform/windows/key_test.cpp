@@ -97,15 +97,18 @@ TEST(ConsoleKey, AltWithTheKeypadComposesOneKey) {
         codes expected;
     };
     const sequence cases[] = {
-        {"Alt+1,6,6: small zhe", alt_with_keypad({VK_NUMPAD1, VK_NUMPAD6, VK_NUMPAD6}, L'ж'),
+        {"Alt+1,6,6: small zhe",
+         alt_with_keypad({VK_NUMPAD1, VK_NUMPAD6, VK_NUMPAD6}, L'ж'),
          {-1, -1, -1, -1, -1, -1, -1, 166}},
         {"Alt+1,6,4 with Num Lock off: small de",
-         alt_with_keypad({VK_END, VK_CLEAR, VK_LEFT}, L'д', 0), {-1, -1, -1, -1, -1, -1, -1, 164}},
+         alt_with_keypad({VK_END, VK_CLEAR, VK_LEFT}, L'д', 0),
+         {-1, -1, -1, -1, -1, -1, -1, 164}},
         {"Alt+0 composes the character 0", alt_with_keypad({VK_NUMPAD0}, 0), {-1, -1, -1, 0}},
         {"a pasted character that the keyboard lacks: Ї, 244",
          alt_with_keypad({VK_NUMPAD2, VK_NUMPAD4, VK_NUMPAD4}, L'Ї'),
          {-1, -1, -1, -1, -1, -1, -1, 244}},
-        {"a composed character that code page 866 lacks", alt_with_keypad({VK_NUMPAD1}, L'€'),
+        {"a composed character that code page 866 lacks",
+         alt_with_keypad({VK_NUMPAD1}, L'€'),
          {-1, -1, -1, 0}},
         {"Alt and the separate End key is an Alt chord",
          {{"Alt", true, VK_MENU, 0, LEFT_ALT_PRESSED, -1},
