@@ -128,6 +128,22 @@ class Dialogue(unittest.TestCase):
             self.assertEqual(con.pending_input(), 0)
 
 
+    def test_ctrl_c_at_a_question_ends_the_run_as_it_ends_any_program(self):
+        # Wine's console on a terminal makes the typed Ctrl-C the console's
+        # Ctrl-C event, whose default handler ends the program.
+        for prompt, typed in ((PROMPT_COUNT, b""), (PROMPT_PRECISION, b"10\r")):
+            with self.subTest(prompt=prompt), Console() as con:
+                if typed:
+                    con.answer(PROMPT_COUNT, b"10")
+                con.read_text(prompt)
+                wait_for_raw(con, what="the console never read the terminal raw")
+                con.type(b"\x03")
+                self.assertEqual(con.wait(timeout=60), CTRL_C_EXIT)
+                self.assertNotIn("Floating point error", con.text())
+                self.assertNotIn("Ответ", con.text())
+                self.assertEqual(con.settings(), con.settings_before)
+
+
 @unittest.skipUnless(UNDER_WINE, "needs the Windows build under wine")
 class Keys(unittest.TestCase):
     def test_each_key_and_its_status(self):
@@ -292,9 +308,8 @@ class ControlEvent(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             report = os.path.join(directory, "report")
             out = os.path.join(directory, "out.txt")
-            line = "%s %s ctrl-c %s > %s" % (windows_path(PROBE), windows_path(report), windows_path(PROGRAM),
-                                             windows_path(out))
-            with Console(argv=RUNNER + ["cmd", "/c", line]) as con:
+            argv = RUNNER + [PROBE, windows_path(report), "ctrl-c", windows_path(PROGRAM), windows_path(out)]
+            with Console(argv=argv) as con:
                 wait_for_raw(con, what="the console never read the terminal raw")
                 con.type(b"10 0.01\r")
                 read_report(report, "waiting")
