@@ -101,7 +101,7 @@ TEST(ConsoleKey, AltWithTheKeypadComposesOneKey) {
          alt_with_keypad({VK_NUMPAD1, VK_NUMPAD6, VK_NUMPAD6}, L'ж'),
          {-1, -1, -1, -1, -1, -1, -1, 166}},
         {"Alt+1,6,4 with Num Lock off: small de",
-         alt_with_keypad({VK_END, VK_CLEAR, VK_LEFT}, L'д', 0),
+         alt_with_keypad({VK_END, VK_RIGHT, VK_LEFT}, L'д', 0),
          {-1, -1, -1, -1, -1, -1, -1, 164}},
         {"Alt+0 composes the character 0", alt_with_keypad({VK_NUMPAD0}, 0), {-1, -1, -1, 0}},
         {"a pasted character that the keyboard lacks: Ї, 244",
