@@ -28,6 +28,8 @@ BOOL WINAPI note_event(DWORD) {
     return FALSE;  // not handled: the next handler, the default, ends the process
 }
 
+// The key wait's, set on top while it lasts: the console as the program
+// found it, and the answer out, before the event ends the program.
 BOOL WINAPI on_control(DWORD) {
     terminal_restore();
     before_ending_signal();
