@@ -45,8 +45,10 @@ set(SEVEN_THREE_MANUAL ${package_files}/7-3.1)
 # The same for the page in Russian.
 add_custom_command(OUTPUT ${package_files}/ru/7-3.1
   COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/doc/7-3.ru.1 -DVERSION=${PROJECT_VERSION}
-          -DOUTPUT=${package_files}/ru/7-3.1 -P ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/doc/7-3.ru.1 ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
+          -DCHANGELOG=${CMAKE_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${package_files}/ru/7-3.1
+          -P ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/7-3.ru.1 ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+          ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
   COMMENT "The Russian manual page of version ${PROJECT_VERSION}"
   VERBATIM)
 set(SEVEN_THREE_MANUAL_RU ${package_files}/ru/7-3.1)
