@@ -10,7 +10,8 @@ from program import PROGRAM, WINDOWS
 
 # Each library the program imports from, with the functions it takes; each
 # of them is exported by 64-bit Windows Vista (GetTickCount64 and the slim
-# reader/writer locks are the newest, Vista's own).
+# reader/writer locks are the newest, Vista's own; GetUserDefaultUILanguage,
+# the language of the usage text, is Windows 2000's).
 VISTA = {
     "advapi32.dll": {"CryptAcquireContextA", "CryptGenRandom", "CryptReleaseContext"},
     "kernel32.dll": {
@@ -21,7 +22,7 @@ VISTA = {
         "GetCurrentProcessId", "GetCurrentThread", "GetCurrentThreadId", "GetFileType",
         "GetHandleInformation", "GetLastError", "GetModuleHandleW", "GetProcAddress",
         "GetProcessAffinityMask", "GetStartupInfoA", "GetSystemTimeAsFileTime", "GetThreadContext",
-        "GetThreadPriority", "GetTickCount64", "InitializeCriticalSection", "IsDBCSLeadByteEx",
+        "GetThreadPriority", "GetTickCount64", "GetUserDefaultUILanguage", "InitializeCriticalSection", "IsDBCSLeadByteEx",
         "IsDebuggerPresent", "LeaveCriticalSection", "LoadLibraryW", "MultiByteToWideChar", "OpenProcess",
         "OutputDebugStringA", "PeekNamedPipe", "RaiseException", "ReadConsoleInputW", "ReadFile",
         "ReleaseSRWLockExclusive", "ReleaseSemaphore", "RemoveVectoredExceptionHandler", "ResetEvent",
