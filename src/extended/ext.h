@@ -77,6 +77,12 @@ inline float to_single(ext x) { return static_cast<float>(x); }
 inline double to_double(ext x) { return static_cast<double>(x); }
 #endif
 
+// count * x rounded once to single: the product, at most 15 + 24
+// significant bits, is exact in extended.
+inline float product_to_single(std::int16_t count, float x) {
+    return to_single(widen(count) * widen(x));
+}
+
 // a > b by the unit's FCOMI, which raises invalid for a NaN operand of
 // either kind.  Written out so that no optimiser, whatever it can prove of
 // the operands, folds the comparison or picks a quiet one that lets a NaN

@@ -120,6 +120,17 @@ struct softext {
     return softext_narrow_double(x.bits);
 }
 
+// count * x rounded once to single.  The product, at most 15 + 24
+// significant bits, is exact in double as it is in extended, so that the
+// store from double is the one rounding; a result that is not finite, an
+// operand that is not or an overflow, goes the whole way, which faults.
+[[gnu::always_inline]] inline float product_to_single(std::int16_t count, float x) {
+    const float r = static_cast<float>(static_cast<double>(count) * static_cast<double>(x));
+    if ((std::bit_cast<std::uint32_t>(r) & 0x7F800000u) != 0x7F800000u) [[likely]]
+        return r;
+    return to_single(softext{softext_from_int16(count)} * widen(x));
+}
+
 // The value's fields.
 inline softext_bits ext_bits(softext x) { return x.bits; }
 inline softext ext_from_bits(softext_bits x) { return {x}; }
