@@ -17,6 +17,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if !defined(SEVEN_THREE_SOFT_EXT) &&                                      \
     !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && \
@@ -33,6 +34,14 @@ using ext = softext;
 // A computation of normal values by the software type's short way, done
 // again by the whole operations when it leaves it.
 using ext_fast = softext_fast;
+// x widened to E, ext or ext_fast: the short way's type takes it straight.
+template <class E, class T>
+[[gnu::always_inline]] inline E widened(T x) {
+    if constexpr (std::is_same_v<E, ext_fast>)
+        return E(x);
+    else
+        return widen(x);
+}
 template <auto fast, auto whole, class... Args>
 [[gnu::always_inline]] inline auto ext_speculated(Args... args) {
     return softext_speculated<fast, whole>(args...);
@@ -58,6 +67,10 @@ template <auto fast, auto whole, class... Args>
 inline ext widen(float x) { return static_cast<ext>(x); }
 inline ext widen(double x) { return static_cast<ext>(x); }
 inline ext widen(std::int16_t x) { return static_cast<ext>(x); }
+template <class E, class T>
+[[gnu::always_inline]] inline E widened(T x) {
+    return widen(x);
+}
 
 // Narrowings: one rounding to nearest, straight from extended.  The
 // i386 ABI returns and may keep a float or double in an x87 register at the

@@ -34,7 +34,7 @@ inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7
 // add_rectangle's computation in the type E (see integrand_in).
 template <class E, E integrand(float) = integrand_in<E>>
 [[gnu::always_inline]] inline float rectangle_sum_in(float t, float h, float i1) {
-    return to_single(integrand(t) * E(widen(h)) + E(widen(i1)));
+    return to_single(integrand(t) * widened<E>(h) + widened<E>(i1));
 }
 
 // The running sum i1 with the rectangle at abscissa t of width h added:
