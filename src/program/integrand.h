@@ -50,24 +50,27 @@ template <class E>
 
 // integrand_in's computation in the short-way type E (ext_fast), the same
 // operations on the same values in each polynomial's own order, the two
-// polynomials' steps taken side by side: each power then dies as soon as
-// both have used it, and fewer values are alive at once.  The abscissa
+// polynomials' steps taken side by side, and each power formed just before
+// its first use: each power then dies as soon as both have used it, and
+// fewer values are alive at once.  The powers are binary_powers' products:
+// t^3 = t^2*t, t^4 = (t^2)^2, t^5 = t^4*t, t^6 = (t^3)^2.  The abscissa
 // widened from single and widened from double is one exact value, the
 // first power.
 template <class E>
 [[gnu::always_inline]] inline E integrand_side_by_side(float t) {
     using integrand_detail::K;
-    const binary_powers<6, E> powers(static_cast<double>(t));
-    const E tt = powers[1];
+    const E tt = widened<E>(static_cast<double>(t));
+    const E t2 = tt * tt, t3 = t2 * tt, t6 = t3 * t3;
 
-    E s = powers[6] * E(widen(4.807));
-    E r = powers[6] * E(widen(2.26));
-    s = s - powers[5] * E(widen(20.74));
-    r = r + powers[5] * E(widen(1.11));
-    s = s + powers[4] * E(widen(33.878));
-    r = r - powers[4] * E(widen(24.328));
-    s = s - powers[3] * E(widen(25.699));
-    r = r + powers[3] * E(widen(40.791));
+    E s = t6 * E(widen(4.807));
+    E r = t6 * E(widen(2.26));
+    const E t4 = t2 * t2, t5 = t4 * tt;
+    s = s - t5 * E(widen(20.74));
+    r = r + t5 * E(widen(1.11));
+    s = s + t4 * E(widen(33.878));
+    r = r - t4 * E(widen(24.328));
+    s = s - t3 * E(widen(25.699));
+    r = r + t3 * E(widen(40.791));
     s = s + (tt * E(widen(8.745))) * tt;
     r = r - (tt * E(widen(24.314))) * tt;
     s = s - tt * E(widen(0.987));
