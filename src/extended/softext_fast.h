@@ -152,9 +152,11 @@ struct softext_fast {
     // made explicit, the exponent rebiased.  (Every normal single or
     // double lies in the window.)
     [[gnu::always_inline]] explicit softext_fast(float x)
-        : softext_fast(from_binary<softext_detail::single_format>(std::bit_cast<std::uint32_t>(x))) {}
+        : softext_fast(
+              from_binary<softext_detail::single_format>(std::bit_cast<std::uint32_t>(x))) {}
     [[gnu::always_inline]] explicit softext_fast(double x)
-        : softext_fast(from_binary<softext_detail::double_format>(std::bit_cast<std::uint64_t>(x))) {}
+        : softext_fast(
+              from_binary<softext_detail::double_format>(std::bit_cast<std::uint64_t>(x))) {}
     softext_fast() = default;
 
     // The value's bits.
@@ -177,7 +179,8 @@ private:
         if (e - 1 >= static_cast<std::uint32_t>(format.all_ones() - 1)) [[unlikely]]
             spoil();  // a zero, a denormal, an infinity or a NaN
         softext_fast r;
-        r.v.sig = (static_cast<std::uint64_t>(bits) << (63 - frac_bits)) | softext_detail::integer_bit;
+        r.v.sig =
+            (static_cast<std::uint64_t>(bits) << (63 - frac_bits)) | softext_detail::integer_bit;
         r.v.field = (static_cast<std::uint32_t>(bits >> sign_shift) << 31) +
                     (e + static_cast<std::uint32_t>(softext_bias - format.bias()) - window_base);
         return r;
@@ -212,14 +215,16 @@ private:
     constexpr std::uint32_t infinity = 0x7F800000u;
     // The single biased exponent less one, wrapped above 253 when not
     // normal there.
-    const std::uint32_t e = (x.v.field & ~sign_bit) +
-                            static_cast<std::uint32_t>(window_base - softext_bias + single.bias() - 1);
+    const std::uint32_t e =
+        (x.v.field & ~sign_bit) +
+        static_cast<std::uint32_t>(window_base - softext_bias + single.bias() - 1);
     const std::uint64_t kept = x.v.sig >> drop, rest = x.v.sig << (64 - drop);
     std::uint64_t ignored;
     const std::uint32_t up =
         __builtin_add_overflow(rest, (softext_detail::integer_bit - 1) + (kept & 1), &ignored) ? 1
-                                                                                            : 0;
-    const std::uint32_t magnitude = (e << single.fraction_bits()) + static_cast<std::uint32_t>(kept) + up;
+                                                                                               : 0;
+    const std::uint32_t magnitude =
+        (e << single.fraction_bits()) + static_cast<std::uint32_t>(kept) + up;
     if (e >= static_cast<std::uint32_t>(single.all_ones() - 1) || magnitude >= infinity)
         [[unlikely]]
         spoil();
