@@ -65,12 +65,16 @@ template <auto fast, auto whole, class... Args>
 
 // Widenings: exact, a float, double or 16-bit integer always fits.
 inline ext widen(float x) { return static_cast<ext>(x); }
-inline ext widen(double x) { return static_cast<ext>(x); }
+constexpr ext widen(double x) { return static_cast<ext>(x); }
 inline ext widen(std::int16_t x) { return static_cast<ext>(x); }
 template <class E, class T>
 [[gnu::always_inline]] inline E widened(T x) {
     return widen(x);
 }
+// A double constant of the program widened when the program is compiled:
+// exact, so that no compiler need keep the conversion for the exceptions
+// it cannot raise.
+consteval ext ext_constant(double x) { return widen(x); }
 
 // Narrowings: one rounding to nearest, straight from extended.  The
 // i386 ABI returns and may keep a float or double in an x87 register at the

@@ -95,7 +95,7 @@ struct softext {
     if ((bits << 1) == 0) return {softext_zero(bits != 0)};  // the loop's lower limit 0
     return {softext_widen_single(x)};
 }
-[[gnu::always_inline]] inline softext widen(double x) {
+[[gnu::always_inline]] constexpr softext widen(double x) {
     softext_bits r;
     if (softext_detail::from_binary_normal<softext_detail::double_format>(
             std::bit_cast<std::uint64_t>(x), r)) [[likely]]
@@ -130,6 +130,9 @@ struct softext {
         return r;
     return to_single(softext{softext_from_int16(count)} * widen(x));
 }
+
+// A double constant of the program widened when the program is compiled.
+consteval softext ext_constant(double x) { return widen(x); }
 
 // The value's fields.
 inline softext_bits ext_bits(softext x) { return x.bits; }

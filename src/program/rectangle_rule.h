@@ -27,7 +27,8 @@ inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7
 // product (which is not -0: a pass's step is b / n, never a zero), and the
 // product is exact: the one rounding is the store.
 [[gnu::always_inline]] inline float abscissa(std::int16_t j, float h, float t0) {
-    if (t0 == 0) return product_to_single(static_cast<std::int16_t>(j + 1), h);
+    if ((std::bit_cast<std::uint32_t>(t0) << 1) == 0)
+        return product_to_single(static_cast<std::int16_t>(j + 1), h);
     return to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
 }
 
