@@ -32,26 +32,34 @@ DIGITS = 1_000_000
 BLANKS = 1_000_000
 
 C_LOCALE = {"LC_ALL": "C"}
-# A user at a terminal: the settings a login shell leaves.
-USER = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
+# A user at a terminal: the settings a login shell leaves, with a locale of
+# the system's locale archive; and the same with C.UTF-8, which glibc keeps
+# as a folder of its own.
+USER = {"TERM": "xterm-256color", "LANG": "en_US.UTF-8"}
+USER_C_UTF8 = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
 
 # figure: (the row of doc/speed.md's table, limit or None, noise).  The noise is the
 # relative difference allowed between a measurement and the table's
 # statement of it: instruction counts repeat, the times vary from run to
 # run and from machine to machine.
-COUNT, TIME = 0.03, 0.5
+# A time is the median of the ratios of paired runs that take turns, held
+# so that a statement 30% off either way fails.
+COUNT, TIME = 0.03, 0.3
 FIGURES = {
+    "rectangle": ("instructions per rectangle, the x87 unit", 66, COUNT),
+    "rectangle (software type)": ("instructions per rectangle, the software type", 1110, COUNT),
     "rectangle / hand loop": ("instructions per rectangle, against the hand-written loop", 1.03, COUNT),
     "rectangle / plain port": ("instructions per rectangle, against the plain port (`pow`)", None, COUNT),
     "rectangle / product port": ("instructions per rectangle, against the product port", None, COUNT),
-    # 1,250 instructions a rectangle against the x87 unit's 65.
-    "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", 19.2, COUNT),
+    "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", None, COUNT),
     "software type / x87 unit (time)": ("time per rectangle, software type against the x87 unit", None, TIME),
     "WebAssembly / software type (time)": ("time per rectangle, WebAssembly under node against the native software type", 3.0, TIME),
     "digit": ("instructions per digit of a long precision", 25, COUNT),
     "blank": ("instructions per blank between the two numbers", 12, COUNT),
     "fault run / true (C locale)": ("a run that faults at once, against `/bin/true`, in `env -i LC_ALL=C`", 2.5, COUNT),
-    "fault run / true (user)": ("a run that faults at once, against `/bin/true`, in a user's environment", 2.5, COUNT),
+    "fault run / true (user)": ("a run that faults at once, against `/bin/true`, in a user's environment", 1.0, COUNT),
+    "fault run / true (C.UTF-8)": ("the same with `LANG=C.UTF-8`", 1.3, COUNT),
+    "fault run / true (package, user)": ("the same in a user's environment, the package's program (shared C library)", None, COUNT),
     "short run / plain port (instructions)": ("a short run (`1000`, `0.1`), against the plain port, in instructions", 1.0, COUNT),
     "short run / product port (instructions)": ("the same short run against the product port, in instructions", None, COUNT),
     "short run / plain port (time)": ("the same short run, whole process time, against the plain port", None, TIME),
@@ -60,12 +68,15 @@ FIGURES = {
 
 
 def readme_figures(path):
-    """The rows of doc/speed.md's table: its text of a row, and the value it states."""
+    """The rows of doc/speed.md's table: its text of a row, and the value it
+    states (a time followed by its spread, "6.3 (6.1–6.6)")."""
     stated = {}
     for line in open(path, encoding="utf-8"):
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) == 3 and re.fullmatch(r"[0-9.]+", cells[1]):
-            stated[cells[0]] = float(cells[1])
+        if len(cells) == 3:
+            m = re.fullmatch(r"([0-9.]+)(?: \([0-9.]+–[0-9.]+\))?", cells[1])
+            if m:
+                stated[cells[0]] = float(m.group(1))
     return stated
 
 
@@ -91,20 +102,38 @@ def answer(command, stdin_bytes):
     return out.split(b"i=")[-1].split()[0] if b"i=" in out else out.split()[-1]
 
 
-def median_times(commands, stdin_bytes, runs=201):
-    """The median wall time of each command's whole process on stdin_bytes.
-    The commands take turns, run by run, so that whatever else the machine
-    does at a moment weighs on each of them alike and their ratios hold."""
-    times = [[] for _ in commands]
-    with tempfile.TemporaryFile() as f:
-        f.write(stdin_bytes)
-        for _ in range(runs):
-            for command, taken in zip(commands, times):
-                f.seek(0)
-                start = time.perf_counter()
-                subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                taken.append(time.perf_counter() - start)
-    return [sorted(taken)[runs // 2] for taken in times]
+def paired_ratio(first, second, pairs):
+    """first() / second(), two timings, over pairs runs that take turns, so
+    that whatever else the machine does at a moment weighs on both alike:
+    the median of the pairs' ratios, and its spread, the quartiles."""
+    ratios = []
+    for _ in range(pairs):
+        a = first()
+        ratios.append(a / second())
+    ratios.sort()
+    return ratios[pairs // 2], (ratios[pairs // 4], ratios[(3 * pairs) // 4])
+
+
+def process_time(command, stdin_bytes):
+    """A timing: the wall time of command's whole process on stdin_bytes."""
+    def timed():
+        with tempfile.TemporaryFile() as f:
+            f.write(stdin_bytes)
+            f.seek(0)
+            start = time.perf_counter()
+            subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            return time.perf_counter() - start
+    return timed
+
+
+def deep_run_time(command):
+    """A timing: the best of three deep runs in one process, per rectangle."""
+    return lambda: deep_run(command, 3)[1]
+
+
+def has_locale(name):
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    return name.lower().replace("utf-8", "utf8") in [l.lower() for l in listed]
 
 
 def deep_run(command, repetitions=0):
@@ -153,34 +182,44 @@ def main():
     if answer(program, DEEP).decode() != "%f" % float.fromhex(hand_bits):
         sys.exit("the hand-written loop does not give the program's answer")
 
-    figures = {}
+    figures, spreads = {}, {}
     rect = per_rectangle(program)
     figures["rectangle"] = rect
+    figures["rectangle (software type)"] = per_rectangle(soft)
     figures["rectangle / hand loop"] = rect / per_rectangle(hand)
     figures["rectangle / plain port"] = rect / per_rectangle(plain)
     figures["rectangle / product port"] = rect / per_rectangle(products)
     figures["software type / x87 unit (instructions)"] = per_rectangle(soft) / rect
-    soft_time = deep_run(soft_run, 101)[1]
-    figures["software type / x87 unit (time)"] = soft_time / deep_run(x87_run, 101)[1]
+    name = "software type / x87 unit (time)"
+    figures[name], spreads[name] = paired_ratio(deep_run_time(soft_run), deep_run_time(x87_run), 51)
     wasm = webassembly_deep_run(build)
     if wasm:
-        bits, wasm_time = deep_run(wasm, 101)
+        bits = deep_run(wasm)[0]
         if bits != hand_bits:
             sys.exit("the WebAssembly deep run's sum %s is not the program's %s" % (bits, hand_bits))
-        figures["WebAssembly / software type (time)"] = wasm_time / soft_time
+        name = "WebAssembly / software type (time)"
+        figures[name], spreads[name] = paired_ratio(deep_run_time(wasm), deep_run_time(soft_run), 21)
     base = instructions(program, b"10\n1e99999\n")
     figures["digit"] = (instructions(program, b"10\n1" + b"0" * DIGITS + b"\n") - base) / DIGITS
     base = instructions(program, b"10\n1e10\n")
     figures["blank"] = (instructions(program, b"10\n" + b" " * BLANKS + b"1e10\n") - base) / BLANKS
     figures["fault run / true (C locale)"] = instructions(program, FAULT) / instructions(true, b"")
+    package = [os.path.join(build, "package", "7-3")]
     with tempfile.TemporaryDirectory() as home:
-        user = dict(USER, HOME=home)
+        user, c_utf8 = dict(USER, HOME=home), dict(USER_C_UTF8, HOME=home)
+        if not has_locale(USER["LANG"]):
+            sys.exit("the locale %s is not installed (localedef -i en_US -f UTF-8 en_US.UTF-8)" % USER["LANG"])
         figures["fault run / true (user)"] = instructions(program, FAULT, user) / instructions(true, b"", user)
+        figures["fault run / true (C.UTF-8)"] = instructions(program, FAULT, c_utf8) / instructions(true, b"", c_utf8)
+        if os.path.exists(package[0]):
+            figures["fault run / true (package, user)"] = (instructions(package, FAULT, user) /
+                                                           instructions(true, b"", user))
+        else:
+            print("skipped: the package's program, %s, is not built" % package[0])
     figures["short run / plain port (instructions)"] = instructions(program, SHORT) / instructions(plain, SHORT)
     figures["short run / product port (instructions)"] = instructions(program, SHORT) / instructions(products, SHORT)
-    short_time, plain_time, products_time = median_times([program, plain, products], SHORT)
-    figures["short run / plain port (time)"] = short_time / plain_time
-    figures["short run / product port (time)"] = short_time / products_time
+    for name, port in (("short run / plain port (time)", plain), ("short run / product port (time)", products)):
+        figures[name], spreads[name] = paired_ratio(process_time(program, SHORT), process_time(port, SHORT), 101)
 
     readme = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "doc", "speed.md")
     stated = readme_figures(readme)
@@ -201,9 +240,12 @@ def main():
                 # The table rounds to two or three figures: half its last
                 # digit is allowed besides the noise.
                 decimals = len(("%g" % stated[row]).partition(".")[2])
-                if abs(value - stated[row]) > noise * stated[row] + 0.5 * 10 ** -decimals:
+                allowed = noise * min(value, stated[row]) + 0.5 * 10 ** -decimals
+                if abs(value - stated[row]) > allowed:
                     failed.append("%s: measured %.3g, doc/speed.md states %g" % (name, value, stated[row]))
                     notes.append("STALE")
+        if name in spreads:
+            notes.insert(0, "spread %.3g–%.3g" % spreads[name])
         print("%-42s %8.2f%s" % (name, value, "   (%s)" % ", ".join(notes) if notes else ""))
     if check and failed:
         sys.exit("\n".join(failed))
