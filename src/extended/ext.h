@@ -25,6 +25,13 @@
 #define SEVEN_THREE_SOFT_EXT 1
 #endif
 
+// What is inlined into the refinement loop whatever its size, with either
+// type: the unit's operations are single instructions, so a function of
+// them costs little more than the call it saves; the software type's
+// common case of each operation is a short path in line, every other one
+// a call.
+#define EXT_LOOP_INLINE [[gnu::always_inline]] inline
+
 #ifdef SEVEN_THREE_SOFT_EXT
 
 #include "extended/softext.h"
@@ -57,11 +64,6 @@ template <auto fast, auto whole, class... Args>
 [[gnu::always_inline]] inline auto ext_speculated(Args... args) {
     return whole(args...);
 }
-
-// What is inlined into the refinement loop whatever its size: the unit's
-// operations are single instructions, so a function of them costs little
-// more than the call it saves.
-#define EXT_LOOP_INLINE [[gnu::always_inline]] inline
 
 // Widenings: exact, a float, double or 16-bit integer always fits.
 inline ext widen(float x) { return static_cast<ext>(x); }
