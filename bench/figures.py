@@ -1,21 +1,25 @@
 #!/usr/bin/env python3
 """The program's speed at both ends, as ratios against programs measured in
-the same run: instructions per rectangle against the hand-written loop (the
-floor), the plain float/double port with pow and the same port with
-products; the software type against the x87 unit, in instructions and in
-time, and its WebAssembly build under node against it natively;
+the same run: instructions per rectangle with each type, and against the
+hand-written loop (the program's loop written out plainly, the reference it
+must not exceed), the plain float/double port with pow and the same port
+with products; the software type against the x87 unit, in instructions and
+in time, and its WebAssembly build under node against it natively;
 instructions per digit and per blank of the scanner; the instructions of a
 run that faults at once against /bin/true, in the C locale and in a user's
-environment; and a short run against the two ports, in instructions and in
-whole-process time.  Instruction counts come from callgrind and repeat
-exactly; the times are medians or bests and vary.
+environment (with a locale of the archive, with C.UTF-8, and the package's
+program linked against the shared C library where it is built); and a
+short run against the two ports, in instructions and in whole-process time.
+Instruction counts come from callgrind and repeat exactly; a time is the
+median of the ratios of paired runs that take turns, stated with its spread
+(the quartiles), and varies.
 
 usage: bench/figures.py BUILD_DIR [--check]
 
 With --check, fails when a figure is past its limit, or differs from what
 the table of doc/speed.md states for it by more than the figure's noise, so that a
-stale figure fails.  The WebAssembly figure needs emscripten's em++ and
-node; without them it is skipped with a message."""
+stale figure fails.  The WebAssembly figure needs emscripten (the build's
+target deep_run_web) and node; without them it is skipped with a message."""
 import os
 import re
 import shutil
@@ -43,8 +47,9 @@ USER_C_UTF8 = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
 # statement of it: instruction counts repeat, the times vary from run to
 # run and from machine to machine.
 # A time is the median of the ratios of paired runs that take turns, held
-# so that a statement 30% off either way fails.
-COUNT, TIME = 0.03, 0.3
+# to a quarter of the smaller of the statement and the measurement, so that
+# a statement 30% off either way fails.
+COUNT, TIME = 0.03, 0.25
 FIGURES = {
     "rectangle": ("instructions per rectangle, the x87 unit", 66, COUNT),
     "rectangle (software type)": ("instructions per rectangle, the software type", 1110, COUNT),
@@ -143,22 +148,16 @@ def deep_run(command, repetitions=0):
 
 
 def webassembly_deep_run(build):
-    """bench/deep_run.cpp built by em++ for node, or None where either is missing."""
-    emxx, node = shutil.which("em++"), shutil.which("node")
-    if not emxx or not node:
-        print("skipped: the WebAssembly deep run needs em++ (emscripten) and node")
+    """bench/deep_run.cpp as WebAssembly for node, built by the build's target
+    deep_run_web (which emcmake configures), or None where emscripten or
+    node is missing."""
+    node = shutil.which("node")
+    built = node and subprocess.run(["cmake", "--build", build, "--target", "deep_run_web"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    if not built:
+        print("skipped: the WebAssembly deep run needs emscripten (the target deep_run_web) and node")
         return None
-    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = os.path.join(build, "deep_run_wasm.js")
-    env = dict(os.environ)
-    if os.path.isdir("/usr/share/nodejs/acorn"):  # as web/page.cmake says why
-        env["NODE_PATH"] = "/usr/share/nodejs"
-    subprocess.run([emxx, "-O2", "-std=c++20", "-DSEVEN_THREE_SOFT_EXT", "-I" + os.path.join(source, "src"),
-                    "-include", os.path.join(source, "web", "bit_cast.h"), "-ffp-contract=off", "-fno-fast-math",
-                    os.path.join(source, "bench", "deep_run.cpp"), os.path.join(source, "src", "extended", "softext.cpp"),
-                    os.path.join(source, "bench", "deep_run_fault_web.cpp"),
-                    "-sENVIRONMENT=node", "-sSINGLE_FILE=1", "-o", out], check=True, env=env)
-    return [node, out]
+    return [node, os.path.join(build, "deep_run_web", "deep_run_node.js")]
 
 
 def main():
@@ -173,8 +172,9 @@ def main():
     soft_run = [os.path.join(build, "deep_run_soft")]
     true = [shutil.which("true")]
 
-    # The floor computes the program's sum to the bit: its bits against the
-    # program's own functions' with each type, and its printed answer.
+    # The hand-written loop computes the program's sum to the bit: its bits
+    # against the program's own functions' with each type, and its printed
+    # answer.
     hand_bits = answer(hand, DEEP).decode()
     for run in (x87_run, soft_run):
         if deep_run(run)[0] != hand_bits:
