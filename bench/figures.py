@@ -32,6 +32,7 @@ DEEP = b"1\n-1\n"          # fifteen passes, 1 to 16384: 32767 rectangles
 ONE = b"1\n1e10\n"         # one pass of one rectangle
 FAULT = b"0\n0.01\n"       # a division by zero in the first pass
 SHORT = b"1000\n0.1\n"     # two passes
+TABLE = b"1\n1e-9\n"       # the deep run with --passes: fifteen passes and their table
 DIGITS = 1_000_000
 BLANKS = 1_000_000
 
@@ -59,6 +60,9 @@ FIGURES = {
     "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", None, COUNT),
     "software type / x87 unit (time)": ("time per rectangle, software type against the x87 unit", None, TIME),
     "WebAssembly / software type (time)": ("time per rectangle, WebAssembly under node against the native software type", 3.0, TIME),
+    # Held to its limit only: a time in milliseconds is the machine's.
+    "deep run with --passes (ms)": (None, 500, None),
+    "deep run with --passes / without (time)": ("a deep run (`1`, `1e-9`) with `--passes`, against the same run without it, whole process time", None, TIME),
     "digit": ("instructions per digit of a long precision", 25, COUNT),
     "blank": ("instructions per blank between the two numbers", 12, COUNT),
     "fault run / true (C locale)": ("a run that faults at once, against `/bin/true`, in `env -i LC_ALL=C`", 2.5, COUNT),
@@ -141,6 +145,23 @@ def has_locale(name):
     return name.lower().replace("utf-8", "utf8") in [l.lower() for l in listed]
 
 
+def best_time_on_one_core(command, stdin_bytes, runs=21):
+    """The best wall time of command's whole process on stdin_bytes, in
+    milliseconds, the process held to one processor."""
+    cpu = min(os.sched_getaffinity(0))
+    best = None
+    with tempfile.TemporaryFile() as f:
+        f.write(stdin_bytes)
+        for _ in range(runs):
+            f.seek(0)
+            start = time.perf_counter()
+            subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
+            took = (time.perf_counter() - start) * 1000
+            best = took if best is None else min(best, took)
+    return best
+
+
 def deep_run(command, repetitions=0):
     """The deep run's sum by its bits, and its best time per rectangle in ns."""
     out = subprocess.run(command + [str(repetitions)], capture_output=True, check=True).stdout.split()
@@ -192,6 +213,12 @@ def main():
     figures["software type / x87 unit (instructions)"] = per_rectangle(soft) / rect
     name = "software type / x87 unit (time)"
     figures[name], spreads[name] = paired_ratio(deep_run_time(soft_run), deep_run_time(x87_run), 51)
+    # The slower type's, for the platforms that have only the software type.
+    slower = max((best_time_on_one_core(run + ["--passes"], TABLE), run) for run in (program, soft))
+    figures["deep run with --passes (ms)"] = slower[0]
+    name = "deep run with --passes / without (time)"
+    figures[name], spreads[name] = paired_ratio(process_time(slower[1] + ["--passes"], TABLE),
+                                                process_time(slower[1], TABLE), 21)
     wasm = webassembly_deep_run(build)
     if wasm:
         bits = deep_run(wasm)[0]
