@@ -11,13 +11,7 @@ if(NOT EXISTS ${XTERM_DIR}/lib/xterm.js OR NOT EXISTS ${XTERM_DIR}/css/xterm.css
     "${CMAKE_SOURCE_DIR}/node_modules: run `npm ci` in ${CMAKE_SOURCE_DIR} first.")
 endif()
 
-# The page's options, beside the warnings and the exact arithmetic that
-# every build has: none of the native hardening, which WebAssembly has no
-# use for; -ftrapping-math left out, which emscripten 3.1.6 warns on (the
-# software type's faults are calls, which no optimiser drops).  The build
-# includes the std::bit_cast that emscripten's library lacks.
-set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/bit_cast.h")
+include(web/options.cmake)
 
 # The core library with the page's twins (src/platform/web).  The extended
 # type is the software one: WebAssembly's long double is binary128.

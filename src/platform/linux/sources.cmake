@@ -15,5 +15,12 @@ set(PLATFORM_SOURCES
 # A read-only relocation table bound at start; the program position
 # independent, and static where it can be (-static-pie).
 set(PLATFORM_LINK_OPTIONS -Wl,-z,relro,-z,now)
+# The relative relocations packed (DT_RELR) where the linker can: a start
+# then applies a few words of bitmaps in place of a table entry a pointer.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -Wl,-z,pack-relative-relocs SEVEN_THREE_HAS_PACKED_RELOCATIONS)
+if(SEVEN_THREE_HAS_PACKED_RELOCATIONS)
+  list(APPEND PLATFORM_LINK_OPTIONS -Wl,-z,pack-relative-relocs)
+endif()
 set(PLATFORM_PROGRAM_LINK_OPTIONS -pie)
 set(PLATFORM_STATIC_PROGRAM_LINK_OPTIONS -static-pie)
