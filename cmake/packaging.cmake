@@ -63,6 +63,11 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Only the build's own packages: none of the source tree.
 set(CPACK_SOURCE_GENERATOR "")
+# cpack installs the build's one component by its name, so that the list
+# it writes is install_manifest_Unspecified.txt: install_manifest.txt stays
+# the list of what `cmake --install` put under its prefix, which the README
+# removes by it.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 # The time stamps, set in cpack itself before each package is made; and the
 # checksums of what it made, beside it.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/cpack_project.cmake.in ${CMAKE_BINARY_DIR}/CPackProject.cmake @ONLY)

@@ -29,6 +29,7 @@ RUNNER = shlex.split(os.environ.get("SEVEN_THREE_RUNNER", ""))
 MANUAL = os.environ["SEVEN_THREE_MANUAL"]
 CPACK = os.environ["CPACK"]
 CPACK_CONFIG = os.environ["SEVEN_THREE_CPACK_CONFIG"]
+INSTALL_MANIFEST = os.path.join(os.path.dirname(CPACK_CONFIG), "install_manifest.txt")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CHANGELOG = os.path.join(SOURCE, "CHANGELOG.md")
 WINDOWS = PROGRAM.endswith(".exe")
@@ -79,6 +80,15 @@ def source_text(name):
         return text.read()
 
 
+def read_if_there(path):
+    """The text of the file at path, or None when there is none."""
+    try:
+        with open(path, encoding="utf-8") as text:
+            return text.read()
+    except FileNotFoundError:
+        return None
+
+
 def make_package(folder):
     """Makes the build's package in folder, as the package target does;
     returns its path.  When cpack fails, the failure is what cpack said."""
@@ -99,11 +109,18 @@ class MadePackage:
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
+        cls.manifest_before = read_if_there(INSTALL_MANIFEST)
         cls.package = make_package(cls.folder.name)
+        cls.manifest_after = read_if_there(INSTALL_MANIFEST)
 
     @classmethod
     def tearDownClass(cls):
         cls.folder.cleanup()
+
+    def test_install_manifest_left_as_it_was(self):
+        # It lists what `cmake --install` put under its prefix, which the
+        # README removes by it: never the package's own paths.
+        self.assertEqual(self.manifest_after, self.manifest_before)
 
     def test_checksums_beside_the_package(self):
         with open(os.path.join(self.folder.name, "SHA256SUMS"), encoding="ascii") as sums:
