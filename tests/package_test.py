@@ -29,6 +29,7 @@ RUNNER = shlex.split(os.environ.get("SEVEN_THREE_RUNNER", ""))
 MANUAL = os.environ["SEVEN_THREE_MANUAL"]
 CPACK = os.environ["CPACK"]
 CPACK_CONFIG = os.environ["SEVEN_THREE_CPACK_CONFIG"]
+INSTALLED_TARGET = os.environ["SEVEN_THREE_INSTALLED_TARGET"]
 INSTALL_MANIFEST = os.path.join(os.path.dirname(CPACK_CONFIG), "install_manifest.txt")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CHANGELOG = os.path.join(SOURCE, "CHANGELOG.md")
@@ -49,6 +50,13 @@ def missing_tools(tools):
     their packages; empty when every one is there."""
     missing = [f"{tool} ({package})" for tool, package in tools.items() if not shutil.which(tool)]
     return "needs " + ", ".join(missing) if missing else ""
+
+
+def needed_libraries(program):
+    """The shared libraries that program names as needed, in its order."""
+    dynamic = subprocess.run(["readelf", "--dynamic", program], capture_output=True, text=True,
+                             timeout=60, check=True).stdout
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", dynamic)
 
 
 def version_line(program):
@@ -196,15 +204,20 @@ class DebianPackage(MadePackage, unittest.TestCase):
         self.assertEqual((run.returncode, run.stdout, run.stderr), (0, WHOLE_RUN_DIALOGUE, b""))
 
     def test_linked_against_the_shared_c_library(self):
-        # The libraries the program needs, and the package's dependencies:
-        # the C library's package, as dpkg-shlibdeps names it, with the
-        # version the program's symbols need.
-        dynamic = subprocess.run(["readelf", "--dynamic", self.program], capture_output=True, text=True,
-                                 timeout=60, check=True).stdout
-        needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", dynamic)
+        # The libraries the program needs, and the package's dependencies,
+        # as dpkg-shlibdeps names them with the versions the program's
+        # symbols need.  The program linked for installing has the C++
+        # runtime inside and needs only the C library's package; a build
+        # that installs its own program (with the sanitizers, say) ships
+        # what it links.
+        needed = needed_libraries(self.program)
         self.assertIn("libc.so.6", needed)
-        self.assertFalse([library for library in needed if "stdc++" in library or "gcc_s" in library])
-        self.assertRegex(self.field("Depends"), r"^libc6 \(>= [0-9.]+\)$")
+        if INSTALLED_TARGET == "installed_program":
+            self.assertEqual([library for library in needed if "stdc++" in library or "gcc_s" in library], [])
+            self.assertRegex(self.field("Depends"), r"^libc6 \(>= [0-9.]+\)$")
+        else:
+            self.assertEqual(needed, needed_libraries(PROGRAM))
+            self.assertRegex(self.field("Depends"), r"(^|, )libc6 \(>= [0-9.]+\)(,|$)")
 
     def test_installed_files(self):
         # The program, its manual, its copyright and changelog: no lintian

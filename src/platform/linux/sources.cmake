@@ -25,5 +25,5 @@ set(PLATFORM_STATIC_PROGRAM_LINK_OPTIONS -static-pie)
 # C library, whose security updates then reach it.  The C++ runtime is
 # linked in (as the GCC Runtime Library Exception allows): loading and
 # relocating the shared libstdc++ would make a run that faults at once cost
-# eight times as many instructions, for nothing the program uses.
+# six to eight times as many instructions (doc/packages.md).
 set(PLATFORM_INSTALLED_PROGRAM_LINK_OPTIONS -pie -static-libstdc++ -static-libgcc)
