@@ -75,6 +75,10 @@ include(cmake/packaging.cmake)
 include(CTest)
 if(BUILD_TESTING)
   find_program(NODE node REQUIRED)
+  # The page carries the program's licence and xterm.js's.
+  add_test(NAME page_licences COMMAND sh -c
+    "grep -qx 'Copyright (c) 2026 the 7-3 authors' \"$1\" && grep -q '^Copyright (c) 2017-2019, The xterm.js authors' \"$1\""
+    sh ${CMAKE_BINARY_DIR}/7-3.html)
   add_test(NAME page COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs ${CMAKE_BINARY_DIR}/7-3.html)
   set_tests_properties(page PROPERTIES TIMEOUT 600)
   find_program(FIREFOX NAMES firefox-esr firefox)
