@@ -164,13 +164,19 @@ class Licence(unittest.TestCase):
         self.assertRegex(source_text("README.md"), r"\n7-3 is released under the MIT licence \(\[LICENSE\]\(LICENSE\)\)")
 
     def test_copyright_file_names_the_licence_for_every_file(self):
-        # DEP-5: the one Files paragraph covers every file, under Expat, the
-        # MIT licence's name there, whose text follows word for word.
+        # DEP-5: the first Files paragraph covers every file, under Expat,
+        # the MIT licence's name there, whose text follows word for word;
+        # the later ones name files of others' that the source holds, each
+        # one there.
         copyright = source_text("doc/copyright")
-        self.assertRegex(copyright, r"\nFiles: \*\nCopyright: 2026 the 7-3 authors\nLicense: Expat\n")
-        self.assertEqual(re.findall(r"^Files: (.*)$", copyright, re.M), ["*"])
+        self.assertRegex(copyright, r"\n\nFiles: \*\nCopyright: 2026 the 7-3 authors\nLicense: Expat\n")
+        paragraphs = re.findall(r"^Files: (.*(?:\n +\S.*)*)", copyright, re.M)
+        self.assertEqual(paragraphs[0], "*")
+        for path in " ".join(paragraphs[1:]).split():
+            with self.subTest(path=path):
+                self.assertTrue(os.path.isfile(os.path.join(SOURCE, path)))
         licence = source_text("LICENSE").split("\n\n", 2)[2]
-        stated = copyright.split("\nLicense: Expat\n", 2)[2]
+        stated = copyright.split("\nLicense: Expat\n", 2)[2].split("\n\n")[0]
         self.assertEqual([line[1:] if line != " ." else "" for line in stated.splitlines()],
                          licence.splitlines())
 
