@@ -6,9 +6,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-int memory_file_with(const std::uint8_t* data, std::size_t size) {
-    const int fd = memfd_create("fuzz", 0);
+int memory_file(const char* name) {
+    const int fd = memfd_create(name, 0);
     if (fd < 0) std::abort();
+    return fd;
+}
+
+int memory_file_with(const std::uint8_t* data, std::size_t size) {
+    const int fd = memory_file("in");
     if (write_all(fd, data, size) != 0) std::abort();
     lseek(fd, 0, SEEK_SET);
     return fd;
