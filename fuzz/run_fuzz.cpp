@@ -56,7 +56,7 @@ bool is_fault_report(const std::string& err) {
 }  // namespace
 
 // The fault report's end comes back here instead of ending the process.
-void fp_exit(int code) {
+void end_run(int code) {
     status = code;
     siglongjmp(end_of_run, 1);
 }

@@ -3,6 +3,7 @@
 # texts always go out in code page 866 there, and terminfo has no part.
 set(PLATFORM_SOURCES
   src/platform/windows/console.cpp
+  src/platform/windows/console_line.cpp
   src/platform/windows/fdio.cpp
   src/platform/windows/fpenv.cpp
   src/platform/windows/key.cpp
