@@ -1,5 +1,6 @@
 """Running the program as its users do: with standard input from a pipe or a
 file, or on a pseudo-terminal that is its controlling terminal."""
+import ctypes
 import fcntl
 import os
 import resource
@@ -86,6 +87,21 @@ def run(stdin_bytes, via="pipe", env=None, timeout=60, program=None):
     return p.returncode, p.stdout, p.stderr
 
 
+# personality(2)'s flag that turns off the randomisation of the address space.
+ADDR_NO_RANDOMIZE = 0x0040000
+
+
+def apply_limits(limits):
+    """Sets the resource limits given as (RLIMIT_..., value), in a child
+    before it executes.  A limited stack also gets a fixed place: with the
+    address space randomised, the start of the stack moves by up to a few
+    KB from run to run, and so would the room left under the limit."""
+    for which, value in limits:
+        if which == resource.RLIMIT_STACK:
+            ctypes.CDLL(None).personality(ADDR_NO_RANDOMIZE)
+        resource.setrlimit(which, (value, resource.getrlimit(which)[1]))
+
+
 class Terminal:
     """The program on a new pseudo-terminal, as its controlling terminal
     (or, with controlling false, only as its standard descriptors), with the
@@ -109,8 +125,7 @@ class Terminal:
             os.setsid()
             if controlling:
                 fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-            for which, value in limits:
-                resource.setrlimit(which, (value, resource.getrlimit(which)[1]))
+            apply_limits(limits)
 
         self.proc = subprocess.Popen(
             argv or command(), stdin=slave, stdout=out or stdout_fd or slave, stderr=err or slave,

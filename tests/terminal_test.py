@@ -10,8 +10,8 @@ import termios
 import time
 import unittest
 
-from program import (CLEAR, JOB_SHELL, PROGRAM, RUNNER, SANITIZED, Terminal, answered, command, cp866, dialogue,
-                     environment, fault_report, wait_for_key_wait)
+from program import (CLEAR, JOB_SHELL, PROGRAM, RUNNER, SANITIZED, Terminal, answered, apply_limits, command, cp866,
+                     dialogue, environment, fault_report, wait_for_key_wait)
 from program import skip_all_on_windows as load_tests  # noqa: F401
 
 UTF8 = environment(LC_ALL="C.UTF-8")
@@ -270,10 +270,10 @@ class Limits(unittest.TestCase):
 
     @unittest.skipIf(RUNNER or SANITIZED, "an emulator or the sanitizers need more stack than the program")
     def test_the_stack_of_a_small_c_program_is_enough(self):
-        # 16 KB, the stack under which a small C program such as cat still
+        # 12 KB, a stack under which a small C program such as cat still
         # runs: the dialogue, the longest precision that counts, its fault,
         # and the key wait on a terminal.
-        stack = [(resource.RLIMIT_STACK, 16384)]
+        stack = [(resource.RLIMIT_STACK, 12288)]
         digits = b"0." + b"3" * 12001
         cases = [(b"10 0.01\n", 0, dialogue("5.420931")), (b"10 " + digits + b"\n", 0, None),
                  (b"10 2e4932\n", 3, None)]
@@ -295,10 +295,7 @@ class Limits(unittest.TestCase):
 
 def limited(limits):
     """A preexec_fn that sets the resource limits (RLIMIT_..., value)."""
-    def apply():
-        for which, value in limits:
-            resource.setrlimit(which, (value, resource.getrlimit(which)[1]))
-    return apply
+    return lambda: apply_limits(limits)
 
 
 class Signals(unittest.TestCase):

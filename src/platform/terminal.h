@@ -24,6 +24,14 @@ int terminal_raw();
 // Async-signal-safe.
 void terminal_drop_input();
 
+// The pieces of one paste come closer together than this, in milliseconds;
+// a person does not notice the wait after a single key press.
+constexpr int paste_quiet_ms = 50;
+
+// However long the input keeps coming, the dropping ends after this many
+// milliseconds.
+constexpr int longest_drop_ms = 1000;
+
 // True from terminal_raw until terminal_restore: the key wait is on.
 bool terminal_changed();
 

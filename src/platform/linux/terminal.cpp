@@ -30,14 +30,6 @@ termios saved;
 volatile std::sig_atomic_t wanted = 0;
 volatile std::sig_atomic_t changed = 0;
 
-// The pieces of one paste come closer together than this; a person does
-// not notice the wait after a single key press.  The rest of an escape
-// sequence is no concern here: the key has been read whole.
-constexpr int quiet_ms = 50;
-
-// However long the input keeps coming, the dropping ends after this.
-constexpr int longest_drop_ms = 1000;
-
 termios raw_of(const termios& modes) {
     termios raw = modes;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
@@ -80,14 +72,15 @@ int set_raw() {
 }
 
 // Drops what the terminal holds, and what follows until the input has been
-// quiet for quiet_ms, for at most longest_drop_ms in all.
+// quiet for paste_quiet_ms, for at most longest_drop_ms in all.
 void drop_until_quiet(int fd) {
     const timespec start = clock_now();
     for (;;) {
         tcflush(fd, TCIFLUSH);
         const long left = longest_drop_ms - milliseconds_since(start);
         if (left <= 0) return;
-        if (!wait_readable(fd, left < quiet_ms ? static_cast<int>(left) : quiet_ms)) return;
+        if (!wait_readable(fd, left < paste_quiet_ms ? static_cast<int>(left) : paste_quiet_ms))
+            return;
     }
 }
 

@@ -26,14 +26,6 @@ bool changed = false;
 bool put_back = false;
 SRWLOCK lock = SRWLOCK_INIT;
 
-// The pieces of one paste come closer together than this; a person does
-// not notice the wait after a single key press.  The same rule as on every
-// terminal (terminal.h).
-constexpr DWORD quiet_ms = 50;
-
-// However long the input keeps coming, the dropping ends after this.
-constexpr ULONGLONG longest_drop_ms = 1000;
-
 int errno_of_last_error() { return GetLastError() == ERROR_INVALID_HANDLE ? EBADF : EIO; }
 
 class locked {
@@ -72,7 +64,7 @@ void terminal_drop_input() {
         const ULONGLONG spent = GetTickCount64() - start;
         if (spent >= longest_drop_ms) return;
         const ULONGLONG left = longest_drop_ms - spent;
-        const DWORD wait = left < quiet_ms ? static_cast<DWORD>(left) : quiet_ms;
+        const DWORD wait = left < paste_quiet_ms ? static_cast<DWORD>(left) : paste_quiet_ms;
         if (WaitForSingleObject(console, wait) != WAIT_OBJECT_0) return;
     }
 }
