@@ -4,33 +4,22 @@
 // passes.tsv); the two pictures exist, and change when another pass is
 // picked; faults and odd counts are told.
 //
-//   node tests/web/passes_test.mjs build-web/7-3.html [--firefox] [--screenshots DIR]
+//   node tests/web/passes_test.mjs build-web/7-3.html [--browser chromium|firefox] [--screenshots DIR]
 //
-// With --firefox the browser is Firefox ($FIREFOX, else firefox-esr or
-// firefox on PATH), else Chromium, found as for page_test.mjs.  With
-// --screenshots, pictures of the table, of f with the rectangles and of the
-// convergence are written to DIR as passes_table.png,
+// The browser is Chromium or Firefox, found as tests/web/browser.mjs says.
+// With --screenshots, pictures of the table, of f with the rectangles and
+// of the convergence are written to DIR as passes_table.png,
 // passes_rectangles.png and passes_convergence.png.
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, testArguments } from './browser.mjs';
 
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const started = Date.now();
 const here = dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const shotsAt = args.indexOf('--screenshots');
-const shots = shotsAt >= 0 ? resolve(args.splice(shotsAt, 2)[1]) : null;
-const firefoxAt = args.indexOf('--firefox');
-const firefox = firefoxAt >= 0;
-if (firefox) args.splice(firefoxAt, 1);
-if (args.length !== 1) {
-  console.error('usage: node passes_test.mjs PAGE.html [--firefox] [--screenshots DIR]');
-  process.exit(2);
-}
-const pageUrl = pathToFileURL(resolve(args[0])).href;
+const { firefox, pageUrl, screenshots: shots } = testArguments('passes_test.mjs');
 
 function unescape(input) {
   return input.replace(/\\(.)/g, (_, c) => ({ n: '\n', t: '\t', r: '\r', '\\': '\\' })[c]);
