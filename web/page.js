@@ -91,18 +91,16 @@
   // The dialogue as a screen reader hears it: every line that the program
   // writes, its prompts, the echo of each line typed, the answer and a
   // fault report, goes into a log (a live region, not shown: the terminal
-  // shows the same) as soon as it is written, once: at its line feed, or,
-  // for a row the program has begun and waits after, at the wait (the
-  // answer stands before the key wait on a row of its own).  The row is
-  // kept as the terminal shows it, Backspace's erasing included, so that a
-  // line typed is heard as the program took it.  Russian rows are
-  // lang="ru", and so are the numbers typed; rows of Latin words and no
-  // Cyrillic (the fault report's English) lang="en".
+  // shows the same) as soon as its line feed is written, once; each of the
+  // program's lines ends with one.  The row is kept as the terminal shows
+  // it, Backspace's erasing included, so that a line typed is heard as the
+  // program took it.  Russian rows are lang="ru", and so are the numbers
+  // typed; rows of Latin words and no Cyrillic (the fault report's
+  // English) lang="en".
   var dialogue = document.getElementById('dialogue');
   // The row being written: its text as shown, the cursor's column in it,
-  // how much of it is heard, whether a line is typed on it, and the escape
-  // sequence begun.
-  function freshRow() { return { text: '', column: 0, heard: 0, typing: false, escape: '' }; }
+  // and the escape sequence begun.
+  function freshRow() { return { text: '', column: 0, escape: '' }; }
   var row = freshRow();
 
   function hear(text) {
@@ -112,20 +110,6 @@
     line.lang = /[\u0400-\u04ff]/.test(words) || !/[a-z]{2}/i.test(words) ? 'ru' : 'en';
     line.textContent = words;
     dialogue.appendChild(line);
-  }
-
-  // What of the row is not yet heard.
-  function hearRow() {
-    hear(row.text.slice(row.heard));
-    row.heard = row.text.length;
-  }
-
-  function newRow() {
-    hearRow();
-    row.text = '';
-    row.column = 0;
-    row.heard = 0;
-    row.typing = false;
   }
 
   // Escape sequences (the clearing of the screen) show nothing.
@@ -139,20 +123,18 @@
   function echoed(text) {
     for (var c of text) {
       if (inEscape(c)) continue;
-      if (c === '\n') newRow();
-      else if (c === '\r') row.column = 0;
-      else if (c === '\b') row.column = Math.max(0, row.column - 1);
-      else if (c >= ' ') {
+      if (c === '\n') {
+        hear(row.text);
+        row = freshRow();
+      } else if (c === '\r') {
+        row.column = 0;
+      } else if (c === '\b') {
+        row.column = Math.max(0, row.column - 1);
+      } else if (c >= ' ') {
         row.text = row.text.padEnd(row.column).slice(0, row.column) + c + row.text.slice(row.column + 1);
         ++row.column;
       }
     }
-  }
-
-  // At a wait, the row the program wrote is heard; not the part of a line
-  // being typed, which is heard when Enter ends it.
-  function waitsNow() {
-    if (!row.typing) hearRow();
   }
 
   // Says what the program is doing, in the live region under the terminal.
@@ -175,7 +157,6 @@
   // every key typed.
   function take(text) {
     lastTaken = text;
-    if (waitsFor === 'line') row.typing = true;
     if (waitsFor === 'line' && /[\r\n]/.test(text)) say('Running');
     return text;
   }
@@ -235,7 +216,6 @@
     // said also when the key is there already.
     nextKey: function (purpose) {
       waitsFor = purpose;
-      waitsNow();
       if (purpose === 'key') {
         say('Waiting for a key', ': press any key to end the program; its code is the exit status.');
         if (keys.length > 0) return keyAtHand(take(keys.shift()));
@@ -289,7 +269,6 @@
   }
 
   function ended(code) {
-    hearRow();
     window.sevenThreePasses.ended(code);
     setRunning(false);
     waiting = null;

@@ -257,6 +257,21 @@ async function settledScreen(page) {
   return page.evaluate(screenText);
 }
 
+// Ends, by Ctrl-C, a run that a failed case before left going.
+async function endLeftRun(page) {
+  if (await page.evaluate(() => window.exitStatus === null)) {
+    await page.evaluate(() => window.term.input('\x03', true));
+    await page.waitForFunction(() => window.exitStatus !== null);
+  }
+}
+
+// A new run, at its first prompt.
+async function startRun(page) {
+  await endLeftRun(page);
+  await page.click('#again');
+  await page.waitForFunction((prompt) => window.exitStatus === null && window.screenText().includes(prompt), {}, PROMPT_COUNT);
+}
+
 async function runCase(page, test, first, touch = false) {
   if (!first) await (touch ? page.tap('#again') : page.click('#again'));
   await page.waitForFunction(
@@ -296,8 +311,10 @@ async function runCase(page, test, first, touch = false) {
 const PROMPT_LINES = [['ru', PROMPT_COUNT.trim()], ['ru', PROMPT_PRECISION.trim()]];
 const liveRegionRuns = [
   {
+    // The line is heard as the program took it, what Backspace took back
+    // taken back.
     name: 'a key at the end',
-    keys: ['10 0.01', ENTER],
+    keys: ['125', BACKSPACE, BACKSPACE, '0 0.01', ENTER],
     afterAnswer: 'q',
     log: [PROMPT_LINES[0], ['ru', '10 0.01'], PROMPT_LINES[1], ['ru', 'Ответ: i=5.420931']],
     said: ['Running', 'Waiting for input', 'Running', 'Waiting for a key', 'Exit status: 113 (the code of the key pressed at the end).'],
@@ -363,6 +380,7 @@ async function liveRegionCase(page) {
   if (!heading.includes('7-3')) problems.push(`heading: ${heading}`);
   for (const run of liveRegionRuns) {
     try {
+      await endLeftRun(page);
       await page.evaluate(listen);
       await page.click('#again');
       // The first prompt is heard within half a second of the click.
@@ -409,8 +427,7 @@ async function saidIs(page, text) {
 // A line that is full refuses the next character with the bell, which the
 // page shows by the terminal's frame.
 async function bellCase(page) {
-  await page.click('#again');
-  await page.waitForFunction(() => window.screenText().includes(' Введите начальное'));
+  await startRun(page);
   await pressKeys(page, ['1'.repeat(127)]);
   if (await page.$eval('#terminal', (e) => e.classList.contains('bell'))) return ['the bell shows before the line is full'];
   await pressKeys(page, ['1']);
@@ -426,8 +443,7 @@ async function bellCase(page) {
 // nothing else of the terminal is (its rows are drawn for the eye only).
 async function accessibilityTreeCase(page) {
   const problems = [];
-  await page.click('#again');
-  await page.waitForFunction(() => window.screenText().includes(' Введите начальное'));
+  await startRun(page);
   await pressKeys(page, ['10 0.01', ENTER]);
   await saidIs(page, 'Waiting for a key: press any key to end the program; its code is the exit status.');
   const tree = await page.accessibility.snapshot({ interestingOnly: false });
@@ -455,6 +471,22 @@ async function accessibilityTreeCase(page) {
   if (outside.length > 0) problems.push(`the terminal outside the log: ${JSON.stringify(outside)}`);
   await pressKeys(page, [ENTER]);
   await page.waitForFunction(() => window.exitStatus !== null);
+
+  // A paste that holds the key: the wait for it stays in the tree until the
+  // tree has been read (here, by the test between the page's tasks), for a
+  // screen reader to hear it before the exit status.
+  await startRun(page);
+  await page.evaluate(() => window.term.paste('10\n0.01\nq'));
+  const statusText = (node) => (node.role === 'StaticText' ? node.name : '') + (node.children ?? []).map(statusText).join('');
+  const said = [];
+  for (let ended = false; !ended;) {
+    ended = await page.evaluate(() => window.exitStatus !== null);
+    const text = statusText(await page.accessibility.snapshot({ root: await page.$('#said'), interestingOnly: false }));
+    if (said.at(-1) !== text) said.push(text);
+  }
+  const waited = said.findIndex((text) => text.startsWith('Waiting for a key'));
+  if (waited < 0 || waited > said.indexOf('Exit status: 113 (the code of the key pressed at the end).'))
+    problems.push(`the status in the tree: ${JSON.stringify(said)}`);
   return problems;
 }
 
@@ -510,8 +542,7 @@ async function keyboardCase(page) {
   };
   // A whole run, and after it Tab from the top of the page (which a click
   // gives the focus, on no control) through every control and out.
-  await page.click('#again');
-  await page.waitForFunction(() => window.screenText().includes(' Введите начальное'));
+  await startRun(page);
   await seen('terminal');
   await pressKeys(page, ['10', TAB, '0.01', ENTER]);
   await page.waitForFunction(() => window.screenText().includes(' Ответ: i=5.420931 '));
@@ -525,8 +556,7 @@ async function keyboardCase(page) {
     if (!forwards.includes(control)) problems.push(`Tab after the run never reaches ${control}: ${forwards.join(', ')}`);
 
   // In a run, Shift+Tab from the terminal round the page and back.
-  await page.click('#again');
-  await page.waitForFunction(() => window.exitStatus === null && window.screenText().includes(' Введите начальное'));
+  await startRun(page);
   await pressKeys(page, ['10']);
   const screen = await settledScreen(page);
   const backwards = await goRound(page, 'Shift+Tab', problems);
@@ -555,25 +585,24 @@ async function copyPasteCase(page, firefox) {
     await page.keyboard.press(code, firefox ? {} : { commands: [command] });
     await page.keyboard.up('Control');
   };
-  await page.click('#again');
-  await page.waitForFunction(() => window.screenText().includes(' Введите начальное'));
+  await startRun(page);
   await pressKeys(page, ['10 0.01', ENTER]);
   await page.waitForFunction(() => window.screenText().includes(' Ответ: i=5.420931 '));
   await page.evaluate(() => window.term.select(0, 2, 7));
   if ((await page.evaluate(() => window.term.getSelection())) !== '10 0.01') problems.push('the selection is not the line typed');
   await chord('KeyC', 'copy');
   await settledScreen(page);
-  if ((await page.evaluate(() => window.exitStatus)) !== null) problems.push('Ctrl+C with text selected ended the run');
+  const status = await page.evaluate(() => window.exitStatus);
+  if (status !== null) return [...problems, `Ctrl+C with text selected ended the run with ${status}`];
   await pressKeys(page, [ENTER]);
   await page.waitForFunction(() => window.exitStatus === 13);
-  await page.click('#again');
-  await page.waitForFunction(() => window.screenText().includes(' Введите начальное'));
+  await startRun(page);
   await chord('KeyV', 'paste');
   await pressKeys(page, [ENTER]);
   try {
     await page.waitForFunction(() => window.screenText().includes(' Ответ: i=5.420931 '));
   } catch {
-    problems.push(`Ctrl+V did not paste the line copied:\n${await settledScreen(page)}`);
+    return [...problems, `Ctrl+V did not paste the line copied:\n${await settledScreen(page)}`];
   }
   await pressKeys(page, [ENTER]);
   await page.waitForFunction(() => window.exitStatus !== null);
@@ -584,8 +613,7 @@ async function copyPasteCase(page, firefox) {
 // without the keys' own events, and a line break that comes so: the line
 // and its end reach the program.
 async function inputEventsCase(page) {
-  await page.click('#again');
-  await page.waitForFunction(() => window.screenText().includes(' Введите начальное'));
+  await startRun(page);
   await page.evaluate(() => document.execCommand('insertText', false, '10 0.01'));
   await page.evaluate(() => document.execCommand('insertLineBreak'));
   await page.waitForFunction(() => window.screenText().includes(' Ответ: i=5.420931 '));
