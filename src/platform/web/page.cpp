@@ -38,9 +38,10 @@ constexpr std::size_t line_capacity = 127;
 // The cursor's column since the last carriage return or line feed, as the
 // terminal's line discipline counts it for the echo of a Tab: characters
 // advance it, Backspace takes one back, a Tab goes to the next multiple of
-// 8, an escape sequence (the clearing of the screen) leaves it.  Rows are
-// 80 columns, a multiple of 8, so the row a column wraps to does not
-// change where its tab stops are.
+// 8, an escape sequence (the clearing of the screen) leaves it.  The
+// terminal's width does not enter: as a line discipline does, the column
+// goes on counting on a row the line wraps to (the page's terminal has 80
+// columns, fewer on a phone).
 std::size_t column = 0;
 enum class escape { none, started, control_sequence } in_escape = escape::none;
 
