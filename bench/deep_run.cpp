@@ -1,10 +1,12 @@
 // The deep run's passes as the program sums them, with the program's own
-// functions: start count 1, precision 0, fifteen passes of 1 to 16384
-// subintervals, 32767 rectangles.  Prints the last pass's sum by its bits
+// pass and doubling, without the stopping test: start count 1, precision
+// 0, fifteen passes of 1 to 16384 subintervals, 32767 rectangles.  Prints the last pass's sum by
+// its bits
 // (%a), and, given a number of repetitions, the best time of a rectangle
 // in nanoseconds.  Built for each extended type, and by bench/figures.py
 // for node as WebAssembly, so that the three can be set side by side.
 #include "program/rectangle_rule.h"
+#include "program/refinement.h"
 
 #include <chrono>
 #include <cstdint>
@@ -18,14 +20,8 @@ constexpr double rectangles = 32767;
 [[gnu::noinline]] float deep_run() {
     const float t0 = 0;
     float i1 = 0;
-    for (std::int16_t n = 1; n > 0 && n <= 16384; n = static_cast<std::int16_t>(n * 2)) {
-        const float h = step(t0, n);
-        i1 = 0;
-        for (std::int16_t j = 0; j < n; ++j) {
-            const float t = abscissa(j, h, t0);
-            i1 = add_rectangle(t, h, i1);
-        }
-    }
+    for (std::int16_t n = 1; n > 0 && n <= 16384; n = doubled_count(n))
+        i1 = pass_sum(step(t0, n), t0, n);
     return i1;
 }
 

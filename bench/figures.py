@@ -28,6 +28,7 @@ DEEP = b"1\n-1\n"          # fifteen passes, 1 to 16384: 32767 rectangles
 ONE = b"1\n1e10\n"         # one pass of one rectangle
 FAULT = b"0\n0.01\n"       # a division by zero in the first pass
 SHORT = b"1000\n0.1\n"     # two passes
+TABLE = b"1\n1e-9\n"       # the deep run with --passes: fifteen passes and their table
 DIGITS = 1_000_000
 BLANKS = 1_000_000
 
@@ -48,6 +49,9 @@ FIGURES = {
     "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", 19.2, COUNT),
     "software type / x87 unit (time)": ("time per rectangle, software type against the x87 unit", None, TIME),
     "WebAssembly / software type (time)": ("time per rectangle, WebAssembly under node against the native software type", 3.0, TIME),
+    # Held to its limit only: a time in milliseconds is the machine's.
+    "deep run with --passes (ms)": (None, 500, None),
+    "deep run with --passes / without (time)": ("a deep run (`1`, `1e-9`) with `--passes`, against the same run without it, whole process time", None, TIME),
     "digit": ("instructions per digit of a long precision", 25, COUNT),
     "blank": ("instructions per blank between the two numbers", 12, COUNT),
     "fault run / true (C locale)": ("a run that faults at once, against `/bin/true`, in `env -i LC_ALL=C`", 2.5, COUNT),
@@ -107,6 +111,23 @@ def median_times(commands, stdin_bytes, runs=201):
     return [sorted(taken)[runs // 2] for taken in times]
 
 
+def best_time_on_one_core(command, stdin_bytes, runs=21):
+    """The best wall time of command's whole process on stdin_bytes, in
+    milliseconds, the process held to one processor."""
+    cpu = min(os.sched_getaffinity(0))
+    best = None
+    with tempfile.TemporaryFile() as f:
+        f.write(stdin_bytes)
+        for _ in range(runs):
+            f.seek(0)
+            start = time.perf_counter()
+            subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
+            took = (time.perf_counter() - start) * 1000
+            best = took if best is None else min(best, took)
+    return best
+
+
 def deep_run(command, repetitions=0):
     """The deep run's sum by its bits, and its best time per rectangle in ns."""
     out = subprocess.run(command + [str(repetitions)], capture_output=True, check=True).stdout.split()
@@ -162,6 +183,11 @@ def main():
     figures["software type / x87 unit (instructions)"] = per_rectangle(soft) / rect
     soft_time = deep_run(soft_run, 101)[1]
     figures["software type / x87 unit (time)"] = soft_time / deep_run(x87_run, 101)[1]
+    # The slower type's, for the platforms that have only the software type.
+    with_table, without = max((best_time_on_one_core(run + ["--passes"], TABLE), best_time_on_one_core(run, TABLE))
+                              for run in (program, soft))
+    figures["deep run with --passes (ms)"] = with_table
+    figures["deep run with --passes / without (time)"] = with_table / without
     wasm = webassembly_deep_run(build)
     if wasm:
         bits, wasm_time = deep_run(wasm, 101)

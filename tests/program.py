@@ -89,7 +89,8 @@ class Terminal:
     The test keeps the terminal's own side open so that it can read the
     terminal's settings and its input queue before and after the run."""
 
-    def __init__(self, env=None, stdout_path=None, setup=None, argv=None, pass_fds=(), stdout_fd=None):
+    def __init__(self, env=None, stdout_path=None, setup=None, argv=None, pass_fds=(), stdout_fd=None,
+                 stderr_path=None):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         if setup:
@@ -97,17 +98,19 @@ class Terminal:
         self.settings_before = termios.tcgetattr(self.slave)
         slave = self.slave
         out = open(stdout_path, "wb") if stdout_path else None
+        err = open(stderr_path, "wb") if stderr_path else None
 
         def become_session_leader():
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            argv or command(), stdin=slave, stdout=out or stdout_fd or slave, stderr=slave,
+            argv or command(), stdin=slave, stdout=out or stdout_fd or slave, stderr=err or slave,
             env=env or environment(), preexec_fn=become_session_leader, close_fds=True,
             pass_fds=pass_fds)
-        if out:
-            out.close()
+        for f in (out, err):
+            if f:
+                f.close()
         self.screen = b""
 
     def read_until(self, wanted, deadline=10.0):
@@ -207,6 +210,9 @@ def reference_runs():
             stdin_text, passes, outcome = line.rstrip("\n").split("\t")
             data = stdin_text.encode().decode("unicode_escape").encode("latin-1")
             counts = [] if passes == "-" else [int(n) for n in passes.split(",")]
+            # A fixture's own sense: the counts double from the count read.
+            if counts and counts != [int(data.split()[0]) * 2 ** k for k in range(len(counts))]:
+                raise AssertionError("runs.tsv: the counts %s of %r do not double from its count" % (passes, data))
             if outcome.startswith("fault: "):
                 rows.append((data, counts, None, outcome[len("fault: "):]))
             else:

@@ -28,15 +28,14 @@ class ReferenceRuns(unittest.TestCase):
 
 
     def test_each_reference_run_ends_after_its_last_pass(self):
-        # The pass counts double from the count read, and the answer is what
-        # a single pass of the last count writes: a precision of 1e10 stops
-        # the loop after one pass.
+        # The answer is what a single pass of the last count writes: a
+        # precision of 1e10 stops the loop after one pass.  (The counts
+        # themselves are held against the program's table of passes in
+        # passes_test.py.)
         for data, passes, answer, _fault in reference_runs():
             if not passes:
                 continue
             with self.subTest(input=data):
-                self.assertEqual(passes[0], int(data.split()[0]))
-                self.assertEqual(passes, [passes[0] * 2 ** k for k in range(len(passes))])
                 self.assertEqual(run(b"%d\n1e10\n" % passes[-1]), (0, dialogue(answer), b""))
 
 

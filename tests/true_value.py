@@ -80,7 +80,9 @@ def polynomial(body, name):
     return [coefficients[k] for k in range(7)]
 
 
-def true_value():
+def integrand_polynomial():
+    """f as the program holds it, exactly: the coefficients of the polynomial
+    K * (P1 - P2)^2 by power, 0 to 12, and the upper limit b."""
     integrand = source("integrand.h")
     # The body of integrand_in, the computation in its written order, to its
     # closing brace at the start of a line.
@@ -94,7 +96,12 @@ def true_value():
     for i, p in enumerate(d):
         for j, q in enumerate(d):
             square[i + j] += p * q
-    return K * sum(c * b ** (k + 1) / (k + 1) for k, c in enumerate(square))
+    return [K * c for c in square], b
+
+
+def true_value():
+    f, b = integrand_polynomial()
+    return sum(c * b ** (k + 1) / (k + 1) for k, c in enumerate(f))
 
 
 def digits(value, count):

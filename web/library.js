@@ -24,15 +24,17 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // A pass has ended: { n, sum, difference, error, first, outcome }, with
-  // difference null for the first pass (it is against the start, 1e11) and
-  // outcome 'next', 'agreed' (the last two passes agree: the last pass) or
+  // A pass has ended: { n, sum, difference, error, method, rounding, first,
+  // outcome }: difference is what the stopping test compared with the
+  // precision (for the first pass, its sum less 0); error = method +
+  // rounding, the exact rule's error and the computed sum's departure from
+  // it; outcome is 'next', 'agreed' (the test is met: the last pass) or
   // 'count limit' (the last pass: the count would pass 32767).
-  seven_three_pass: function (n, sum, difference, error, first, outcome) {
+  seven_three_pass: function (n, sum, difference, error, method, rounding, first, outcome) {
     try {
       Module['passes'].pass({
-        n: n, sum: sum, difference: first ? null : difference, error: error, first: !!first,
-        outcome: ['next', 'agreed', 'count limit'][outcome],
+        n: n, sum: sum, difference: difference, error: error, method: method, rounding: rounding,
+        first: !!first, outcome: ['next', 'agreed', 'count limit'][outcome],
       }, {
         f: function (t) { return Module['_seven_three_f'](t); },
         abscissa: function (n, j) { return Module['_seven_three_abscissa'](n, j); },

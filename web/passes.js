@@ -7,34 +7,169 @@
 //     see, a step outline beyond; f and the rectangles' heights are the
 //     program's own arithmetic, called in its WebAssembly while it runs;
 //   - the convergence: each pass's difference (the value the stopping test
-//     compared with the precision) and its error against the true value,
-//     against n on log-log axes, the precision as a horizontal line.
+//     compared with the precision), its error against the true value and
+//     the error's two parts, the method's and the rounding's, against n on
+//     log-log axes, the precision as a horizontal line.
+// The table saves as CSV and each picture as a standalone SVG file, made
+// here and handed to the browser as a data: address, so that the page
+// needs no network and no second file.
+//
+// The panel follows the reader's colour scheme, light or dark; a saved
+// picture is always drawn for a white background.  Every word the panel
+// shows is in WORDS below.
 //
 // The program hands over the passes through web/library.js; the page
 // (web/page.js) calls reset() before each run and ended(status) after it.
-// For tests: window.sevenThreePasses.passes() is the table's rows.
+// For tests: window.sevenThreePasses.passes() is the table's rows,
+// csv() and svg('f' or 'convergence') the files the buttons save.
 (function () {
   'use strict';
 
   var SVG = 'http://www.w3.org/2000/svg';
   var B = 1.346;               // the upper limit: JavaScript's 1.346 is the program's double
   var COUNT_MAX = 32767;
+  var NO_PASS_FROM = 99999997952;  // 1e11 as a single: a precision this large is met before any pass
   var RECTANGLES_DRAWN = 64;   // up to so many a pass's rectangles are drawn one by one
   var OUTLINE_STEPS = 1024;    // the steps of an outline kept for a pass; beyond, evenly picked ones
   var CURVE_POINTS = 401;      // where f is sampled for its curve
-  var W = 420, H = 250;        // the pictures' own units; they scale to the width they are given
-  var M = { left: 50, right: 10, top: 26, bottom: 36 };
+  var SUM_DIGITS = 9;          // the digits of the sum, the difference and the error, as --passes
+  var SPLIT_DECIMALS = 2;      // the method's and the rounding's errors in %.2e, as --passes
+  // The table's columns, as --passes names them; the CSV's header is the
+  // same words and "note".
+  var COLUMNS = ['n', 'sum', 'difference', 'error', 'method', 'rounding'];
+
+  // ---- the words ---------------------------------------------------------
+
+  var WORDS = {
+    heading: 'Passes',
+    caption: 'Each pass of the run, one row; pick a row (click, or the arrow keys) to draw its pass in the pictures.',
+    columns: { n: 'n', sum: 'sum', difference: 'difference', error: 'error', method: 'method', rounding: 'rounding', note: 'note' },
+    beforeRun: 'The table of passes appears as the program runs.',
+    header: function (n, eps, trueValue) {
+      return 'Count ' + n + ', precision ' + eps + ', true value ' + trueValue +
+             (n === 0 ? '; a count of 0: the step of the first pass divides by zero' : '') + '.';
+    },
+    notes: {
+      noRectangles: 'a count below 1 sums no rectangles',
+      agreedFirst: 'its sum is within the precision of 0, the value the test compares the first pass with: the answer',
+      agreed: 'agrees with the pass before to the precision: the answer',
+      countLimit: function (n) { return 'stopped by the count: 2 \u00d7 ' + n + ' would pass ' + COUNT_MAX; },
+      wraps: function (n, next) {
+        return 'the next count, 2 \u00d7 ' + n + ', wraps to ' + next + ' in 16 bits' +
+               (next === 0 ? ': its step divides by zero' : '');
+      },
+      roundingOvertakes: 'the rounding error first exceeds the method\u2019s in size',
+    },
+    passes: function (count) { return count + (count === 1 ? ' pass' : ' passes'); },
+    end: {
+      running: function (passes) { return 'Running: ' + passes + ' so far.'; },
+      faulted: function (passes, fault) { return 'The run faulted after ' + passes + ': ' + fault; },
+      noRefinement: 'The run ended before the refinement began.',
+      noPass: 'No pass: before the first, the test compares the starting value 1e11 with the precision, and it is not greater.',
+      countLimitFirst: function (n) {
+        return 'Stopped by the count after 1 pass: its sum is farther from 0, the value the test compares the first pass with, ' +
+               'than the precision, and doubling ' + n + ' would pass ' + COUNT_MAX + '.';
+      },
+      countLimit: function (passes, n) {
+        return 'Stopped by the count after ' + passes + ', not because two passes agreed: doubling ' + n + ' would pass ' + COUNT_MAX + '.';
+      },
+      agreedFirst: '1 pass: its sum is within the precision of 0, the value the test compares the first pass with.',
+      agreed: function (passes) { return 'The last two passes agree to the precision: ' + passes + '.'; },
+      other: function (passes) { return 'The run ended after ' + passes + '.'; },
+    },
+    picked: function (n, sum) { return 'Picked: the pass of n = ' + n + ', sum ' + sum + '.'; },
+    save: {
+      csv: 'Save the table as CSV',
+      f: 'Save f and the rectangles as SVG',
+      convergence: 'Save the convergence as SVG',
+    },
+    f: {
+      title: function (n) { return n === null ? 'f(t) over [0, b]' : 'f(t) over [0, b] and pass n = ' + n; },
+      axisT: 't',
+      tickB: 'b',
+      axisF: 'f(t)',
+      nameNoRun: 'f(t) over [0, b]: no run yet',
+      name: function (n, sum, drawn) {
+        if (n < 1) return 'f(t) over [0, b]; the pass of n = ' + n + ' sums no rectangles, sum ' + sum;
+        return 'f(t) over [0, b] with ' + (drawn ? 'the ' : 'the step outline of the ') + rectangles(n) +
+               ' of the pass of n = ' + n + ', sum ' + sum;
+      },
+      noRun: 'No run yet.',
+      noPassYet: 'f as the program computes it.',
+      noRectangles: function (n) { return 'A count of ' + n + ' sums no rectangles.'; },
+      drawn: function (n, sum) {
+        return n === 1 ? 'The 1 rectangle of the pass: its height f at its right end, sum ' + sum + '.'
+                       : 'The ' + n + ' rectangles of the pass: height f at each right end, sum ' + sum + '.';
+      },
+      outline: function (n, kept, sum) {
+        return 'The ' + n + ' rectangles of the pass, too narrow to draw one by one: their step outline' +
+               (kept ? ', through ' + kept + ' of them evenly spaced' : '') + '; sum ' + sum + '.';
+      },
+      curve: 'The curve is f, from the program\u2019s own arithmetic.',
+    },
+    convergence: {
+      title: 'Against n',
+      axisN: 'n',
+      axisError: 'error, in size',
+      legend: { difference: 'difference', error: '|error|', method: 'method', rounding: 'rounding' },
+      precision: function (eps) { return 'precision ' + eps; },
+      nothing: 'Nothing to draw: no pass of 1 or more rectangles.',
+      nameNoRun: 'The convergence against n: no run yet',
+      name: function (count, n, sum) {
+        return 'The convergence against n, log\u2013log: the difference, |error|, |method| and |rounding| of ' + count +
+               '; the pass picked n = ' + n + ', sum ' + sum;
+      },
+      explained: 'Each pass\u2019s difference (circles: the value the stopping test compared with the precision, for the first ' +
+                 'pass its sum less 0), the size of its error against the true value (squares) and of the error\u2019s two ' +
+                 'parts: the method\u2019s (triangles), the exact rule\u2019s sum less the true value, and the rounding\u2019s ' +
+                 '(diamonds), the computed sum less the exact rule\u2019s, against its count n on log\u2013log axes; the dashed ' +
+                 'line is the precision, and the pass picked is ringed.',
+      dominates: function (n, which, big, small) {
+        if (which === 'method') {
+          return 'At the pass picked, n = ' + n + ', the method\u2019s error dominates: |method| ' + big + ' against |rounding| ' + small + '.';
+        }
+        if (which === 'rounding') {
+          return 'At the pass picked, n = ' + n + ', the rounding error dominates: |rounding| ' + big + ' against |method| ' + small + '.';
+        }
+        return 'At the pass picked, n = ' + n + ', the method\u2019s error and the rounding error are the same size, ' + big + '.';
+      },
+      fourfold: function (f0, fb) {
+        return 'The method\u2019s error falls about 4\u00d7 per doubling of n, as n\u207b\u00b2 and not n\u207b\u00b9: f(0) \u2248 f(b) (' +
+               f0 + ' and ' + fb + '), so the rule\u2019s first-order term, (b/2n)\u00b7(f(b) \u2212 f(0)), nearly cancels.';
+      },
+    },
+  };
+
+  function rectangles(n) { return n + (n === 1 ? ' rectangle' : ' rectangles'); }
+
+  // ---- the colours ---------------------------------------------------------
+
+  // The pictures' colours in each scheme; every text colour at least 4.5:1
+  // against the background.  A saved picture is drawn in the light one.
+  var PALETTES = {
+    dark: {
+      background: '#161616', frame: '#8c8c8c', text: '#ececec', muted: '#c8c8c8',
+      curve: '#f0c040', rectangleFill: '#2f6db0', rectangleEdge: '#8fbcf0',
+      difference: '#7fb2ee', error: '#f0c040', method: '#5fd38a', rounding: '#ef8fe8',
+      precision: '#f28b82', ring: '#ffffff', guide: '#7a7a7a',
+    },
+    light: {
+      background: '#ffffff', frame: '#606060', text: '#1a1a1a', muted: '#3a3a3a',
+      curve: '#9a6500', rectangleFill: '#8fb8e8', rectangleEdge: '#1f4f8a',
+      difference: '#1f5fa8', error: '#a86a00', method: '#1b7a3c', rounding: '#a02c98',
+      precision: '#b3261e', ring: '#000000', guide: '#8a8a8a',
+    },
+  };
+  var lightScheme = window.matchMedia('(prefers-color-scheme: light)');
+  function palette() { return lightScheme.matches ? PALETTES.light : PALETTES.dark; }
 
   // ---- numbers as C's %.9g writes them --------------------------------
 
-  // x, finite, as C's printf("%.<digits>g") writes it: the exact binary
-  // value rounded to nearest, ties to even, so that the table reads as the
-  // command line's to the last digit.
-  function formatG(x, digits) {
-    if (x === 0) return 1 / x < 0 ? '-0' : '0';
-    if (x !== x) return 'nan';
-    if (!isFinite(x)) return x < 0 ? '-inf' : 'inf';
-    var neg = x < 0;
+  // |x|, finite and not 0, rounded to digits significant digits as C's
+  // printf does it: the exact binary value rounded to nearest, ties to
+  // even.  Returns { digits: the digits as text, e: the decimal exponent of
+  // the first }.
+  function decimal(x, digits) {
     var bits = new DataView(new ArrayBuffer(8));
     bits.setFloat64(0, Math.abs(x));
     var hi = bits.getUint32(0), lo = bits.getUint32(4);
@@ -62,17 +197,43 @@
       q /= 10n;
       ++e;
     }
-    var s = q.toString();
+    return { digits: q.toString(), e: e };
+  }
+
+  function special(x) {
+    if (x !== x) return 'nan';
+    if (!isFinite(x)) return x < 0 ? '-inf' : 'inf';
+    return null;
+  }
+
+  function exponent(e) {
+    return 'e' + (e < 0 ? '-' : '+') + (Math.abs(e) < 10 ? '0' : '') + Math.abs(e);
+  }
+
+  // x as C's printf("%.<digits>g") writes it, so that the table reads as
+  // the command line's to the last digit.
+  function formatG(x, digits) {
+    if (x === 0) return 1 / x < 0 ? '-0' : '0';
+    if (special(x)) return special(x);
+    var d = decimal(x, digits), s = d.digits, e = d.e;
     var text;
     if (e < -4 || e >= digits) {
-      var m = stripZeros(s[0] + '.' + s.slice(1));
-      text = m + 'e' + (e < 0 ? '-' : '+') + (Math.abs(e) < 10 ? '0' : '') + Math.abs(e);
+      text = stripZeros(s[0] + '.' + s.slice(1)) + exponent(e);
     } else if (e >= 0) {
       text = stripZeros(s.slice(0, e + 1) + '.' + s.slice(e + 1));
     } else {
       text = stripZeros('0.' + '0'.repeat(-e - 1) + s);
     }
-    return (neg ? '-' : '') + text;
+    return (x < 0 ? '-' : '') + text;
+  }
+
+  // x as C's printf("%.<decimals>e") writes it.
+  function formatE(x, decimals) {
+    var sign = x < 0 || (x === 0 && 1 / x < 0) ? '-' : '';
+    if (x === 0) return sign + '0' + (decimals ? '.' + '0'.repeat(decimals) : '') + exponent(0);
+    if (special(x)) return special(x);
+    var d = decimal(x, decimals + 1);
+    return sign + d.digits[0] + (decimals ? '.' + d.digits.slice(1) : '') + exponent(d.e);
   }
 
   function atLeastPowerOf10(num, den, e) {
@@ -83,27 +244,39 @@
     return text.indexOf('.') < 0 ? text : text.replace(/0+$/, '').replace(/\.$/, '');
   }
 
+  // The cells of a pass's row as --passes writes them.
+  function cellsOf(r) {
+    return [String(r.n), formatG(r.sum, SUM_DIGITS), formatG(r.difference, SUM_DIGITS), formatG(r.error, SUM_DIGITS),
+            formatE(r.method, SPLIT_DECIMALS), formatE(r.rounding, SPLIT_DECIMALS)];
+  }
+
   // 2 * n as the program doubles it, a 16-bit shift.
   function doubled(n) {
     return ((n << 1) << 16) >> 16;
   }
 
-  // What the command line's notes say of a pass, in one line.
-  function noteOf(r) {
+  function roundingExceeds(r) {
+    return Math.abs(r.rounding) > Math.abs(r.method);
+  }
+
+  // What the command line's notes say of pass index, in one line.
+  function noteOf(index) {
+    var r = run.passes[index].report;
     var notes = [];
-    if (r.n < 1) notes.push('a count below 1 sums no rectangles');
-    if (r.outcome === 'agreed') notes.push('agrees with the pass before to the precision: the answer');
-    if (r.outcome === 'count limit') notes.push('stopped by the count: 2 \u00d7 ' + r.n + ' would pass ' + COUNT_MAX);
-    if (r.outcome === 'next' && doubled(r.n) !== 2 * r.n) {
-      notes.push('the next count, 2 \u00d7 ' + r.n + ', wraps to ' + doubled(r.n) + ' in 16 bits' +
-                 (doubled(r.n) === 0 ? ': its step divides by zero' : ''));
+    if (r.n < 1) notes.push(WORDS.notes.noRectangles);
+    if (r.outcome === 'agreed') notes.push(r.first ? WORDS.notes.agreedFirst : WORDS.notes.agreed);
+    if (r.outcome === 'count limit') notes.push(WORDS.notes.countLimit(r.n));
+    if (r.outcome === 'next' && doubled(r.n) !== 2 * r.n) notes.push(WORDS.notes.wraps(r.n, doubled(r.n)));
+    if (roundingExceeds(r) && run.passes.slice(0, index).every(function (p) { return !roundingExceeds(p.report); })) {
+      notes.push(WORDS.notes.roundingOvertakes);
     }
     return notes.join('; ');
   }
 
   // ---- the state of a run ---------------------------------------------
 
-  var run = null;     // { eps, n, curve: [[t, f]], passes: [{ report, steps, sampled }], end }
+  // { eps, n, f0, fb, curve: [[t, f]], passes: [{ report, steps }] }
+  var run = null;
   var picked = 0;
 
   // The heights of a pass's rectangles, from the program: every one up to
@@ -126,22 +299,48 @@
   var panel = document.getElementById('passes');
   var style = document.createElement('style');
   style.textContent = [
-    '#passes { max-width: 860px; margin-top: 12px; font-size: 15px; }',
-    '#passes h2 { font-size: 17px; font-weight: normal; margin: 14px 0 6px; color: #f0f0f0; }',
+    '#passes { --pv-bg: #202020; --pv-fg: #e6e6e6; --pv-muted: #c4c4c4; --pv-hover: #303030; --pv-picked-bg: #1d3a5a;',
+    '  --pv-picked-fg: #ffffff; --pv-rule: #5a5a5a; --pv-focus: #8fbcf0; color-scheme: dark; }',
+    '@media (prefers-color-scheme: light) {',
+    '  #passes { --pv-bg: #ffffff; --pv-fg: #1a1a1a; --pv-muted: #4a4a4a; --pv-hover: #ececec; --pv-picked-bg: #d4e6fb;',
+    '    --pv-picked-fg: #000000; --pv-rule: #b4b4b4; --pv-focus: #1f5fa8; color-scheme: light; }',
+    '}',
+    '#passes { max-width: 860px; margin-top: 12px; padding: 4px 6px; font-size: 15px; background: var(--pv-bg); color: var(--pv-fg); }',
+    '#passes h2 { font-size: 17px; font-weight: normal; margin: 10px 0 6px; }',
     '#passes .scroll { overflow-x: auto; }',
-    '#passes table { border-collapse: collapse; font-family: monospace; font-size: 14px; }',
-    '#passes th, #passes td { padding: 2px 10px; text-align: right; white-space: nowrap; }',
-    '#passes td.note, #passes th.note { text-align: left; white-space: normal; min-width: 12em; }',
+    '#passes table { width: 100%; border-collapse: collapse; font-family: monospace; font-size: 14px; }',
+    '#passes caption { text-align: left; font-family: sans-serif; font-size: 14px; margin-bottom: 4px; }',
+    '#passes th, #passes td { padding: 4px 10px; line-height: 18px; text-align: right; white-space: nowrap; }',
+    '#passes td.note, #passes th.note { text-align: left; white-space: normal; min-width: 10em; overflow-wrap: anywhere; }',
     '#passes tbody tr { cursor: pointer; }',
-    '#passes tbody tr:hover { background: #303030; }',
-    '#passes tbody tr[aria-selected="true"] { background: #1d3a5a; color: #fff; }',
+    '#passes tbody tr:hover { background: var(--pv-hover); }',
+    '#passes tbody tr[aria-selected="true"] { background: var(--pv-picked-bg); color: var(--pv-picked-fg); }',
+    '#passes tbody tr:focus-visible { outline: 2px solid var(--pv-focus); outline-offset: -2px; }',
+    '#passes .saves { display: flex; flex-wrap: wrap; gap: 6px; margin: 8px 0; }',
+    '#passes .saves button { color: var(--pv-fg); background: var(--pv-bg); border: 1px solid var(--pv-muted); border-radius: 3px; }',
+    '#passes .saves button:focus-visible { outline: 2px solid var(--pv-focus); outline-offset: 1px; }',
     '#passes .pictures { display: flex; flex-wrap: wrap; gap: 12px; }',
-    '#passes figure { margin: 0; flex: 1 1 380px; max-width: 560px; }',
-    '#passes svg { width: 100%; height: auto; background: #111; display: block; }',
-    '#passes figcaption { font-size: 14px; margin-top: 4px; }',
+    '#passes figure { margin: 0; flex: 1 1 380px; max-width: 560px; min-width: 0; }',
+    '#passes svg { max-width: 100%; height: auto; display: block; }',
+    '#passes figcaption { font-size: 14px; margin-top: 4px; line-height: 1.4; }',
     '#passes .end { margin-top: 6px; min-height: 1.3em; }',
-    // On a phone's width the numbers' columns fit the screen; the notes scroll.
-    '@media (max-width: 600px) { #passes table { font-size: 12px; } #passes th, #passes td { padding: 2px 4px; } }',
+    '#passes .unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }',
+    // Narrower, the numbers closer; on a phone's width each pass is a card:
+    // its numbers, each under its column's name, as many side by side as
+    // fit, and its note beneath them, wrapped.
+    '@media (max-width: 900px) { #passes table { font-size: 12px; } #passes th, #passes td { padding: 4px; } }',
+    '@media (max-width: 700px) {',
+    '  #passes table, #passes tbody, #passes caption { display: block; }',
+    '  #passes table { font-size: 12px; }',
+    '  #passes thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }',
+    '  #passes tbody tr { display: grid; grid-template-columns: repeat(auto-fill, minmax(9.5em, 1fr)); gap: 2px 8px;',
+    '    padding: 4px; border-bottom: 1px solid var(--pv-rule); }',
+    '  #passes td { display: block; padding: 0; text-align: left; }',
+    '  #passes td::before { content: attr(data-label); display: block; font-family: sans-serif; color: var(--pv-muted); }',
+    '  #passes tbody tr[aria-selected="true"] td::before { color: var(--pv-picked-fg); }',
+    '  #passes td.note { grid-column: 1 / -1; min-width: 0; }',
+    '  #passes td.note:empty { display: none; }',
+    '}',
   ].join('\n');
   document.head.appendChild(style);
 
@@ -159,36 +358,45 @@
     return e;
   }
 
-  panel.appendChild(element('h2', {}, 'Passes'));
+  panel.appendChild(element('h2', {}, WORDS.heading));
   var header = element('div', { id: 'passes-header' });
   panel.appendChild(header);
   var scroll = element('div', { class: 'scroll' });
-  var table = element('table', { id: 'passes-table' });
-  var head = element('thead');
-  var headRow = element('tr');
-  ['n', 'sum', 'difference', 'error'].forEach(function (name) { headRow.appendChild(element('th', {}, name)); });
-  headRow.appendChild(element('th', { class: 'note' }, 'note'));
+  // A grid of one column of picks: the rows are what is picked; the focus
+  // is on the row picked, and the arrow keys move it.
+  var table = element('table', { id: 'passes-table', role: 'grid', 'aria-readonly': 'true', 'aria-labelledby': 'passes-caption' });
+  table.appendChild(element('caption', { id: 'passes-caption' }, WORDS.caption));
+  var head = element('thead', { role: 'rowgroup' });
+  var headRow = element('tr', { role: 'row' });
+  COLUMNS.forEach(function (name) { headRow.appendChild(element('th', { role: 'columnheader', scope: 'col' }, WORDS.columns[name])); });
+  headRow.appendChild(element('th', { class: 'note', role: 'columnheader', scope: 'col' }, WORDS.columns.note));
   head.appendChild(headRow);
-  var body = element('tbody');
+  var body = element('tbody', { role: 'rowgroup' });
   table.appendChild(head);
   table.appendChild(body);
   scroll.appendChild(table);
   panel.appendChild(scroll);
   var endLine = element('div', { id: 'passes-end', class: 'end' });
   panel.appendChild(endLine);
+  var pickSaid = element('div', { id: 'passes-picked', class: 'unseen', role: 'status', 'aria-live': 'polite' });
+  panel.appendChild(pickSaid);
+
+  var saves = element('div', { class: 'saves' });
+  var saveCsv = element('button', { type: 'button', id: 'passes-save-csv' }, WORDS.save.csv);
+  var saveF = element('button', { type: 'button', id: 'passes-save-f' }, WORDS.save.f);
+  var saveConvergence = element('button', { type: 'button', id: 'passes-save-convergence' }, WORDS.save.convergence);
+  [saveCsv, saveF, saveConvergence].forEach(function (button) { saves.appendChild(button); });
+  panel.appendChild(saves);
 
   var pictures = element('div', { class: 'pictures' });
   var fFigure = element('figure');
-  var fSvg = svgElement('svg', { id: 'passes-f', viewBox: '0 0 ' + W + ' ' + H, role: 'img' });
-  var fCaption = element('figcaption');
+  var fSvg = svgElement('svg', { id: 'passes-f' });
+  var fCaption = element('figcaption', { id: 'passes-f-caption' });
   fFigure.appendChild(fSvg);
   fFigure.appendChild(fCaption);
   var cFigure = element('figure');
-  var cSvg = svgElement('svg', { id: 'passes-convergence', viewBox: '0 0 ' + W + ' ' + H, role: 'img' });
-  var cCaption = element('figcaption', {},
-    'The convergence: each pass\u2019s difference from the pass before (circles) and its error against ' +
-    'the true value (squares), against its count n, on log\u2013log axes; the dashed line is the precision. ' +
-    'The pass picked is ringed.');
+  var cSvg = svgElement('svg', { id: 'passes-convergence' });
+  var cCaption = element('figcaption', { id: 'passes-convergence-caption' });
   cFigure.appendChild(cSvg);
   cFigure.appendChild(cCaption);
   pictures.appendChild(fFigure);
@@ -196,29 +404,60 @@
   panel.appendChild(pictures);
 
   function addRow(index) {
-    var r = run.passes[index].report;
-    var row = element('tr', { tabindex: '0', 'aria-selected': String(index === picked) });
-    [String(r.n), formatG(r.sum, 9), r.difference === null ? '-' : formatG(r.difference, 9), formatG(r.error, 9)]
-      .forEach(function (text) { row.appendChild(element('td', {}, text)); });
-    row.appendChild(element('td', { class: 'note' }, noteOf(r)));
-    row.addEventListener('click', function () { pick(index); });
-    row.addEventListener('keydown', function (event) {
-      if (event.key === 'Enter' || event.key === ' ') {
-        event.preventDefault();
-        pick(index);
-      }
+    var row = element('tr', { role: 'row', tabindex: index === picked ? '0' : '-1', 'aria-selected': String(index === picked) });
+    cellsOf(run.passes[index].report).forEach(function (text, k) {
+      row.appendChild(element('td', { role: 'gridcell', 'data-label': WORDS.columns[COLUMNS[k]] }, text));
     });
+    row.appendChild(element('td', { class: 'note', role: 'gridcell', 'data-label': WORDS.columns.note }, noteOf(index)));
+    row.addEventListener('click', function () { pick(index, false); });
+    row.addEventListener('keydown', function (event) { onRowKey(event, index); });
     body.appendChild(row);
   }
 
-  function pick(index) {
-    picked = index;
-    Array.prototype.forEach.call(body.rows, function (row, k) { row.setAttribute('aria-selected', String(k === index)); });
-    drawF();
-    drawConvergence();
+  // Enter or Space picks the row; the arrows, Home and End pick another
+  // and take the focus there.
+  function onRowKey(event, index) {
+    var last = body.rows.length - 1;
+    var to = { Enter: index, ' ': index, ArrowDown: Math.min(index + 1, last), ArrowUp: Math.max(index - 1, 0), Home: 0, End: last }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    pick(to, to !== index);
   }
 
-  // ---- the axes ---------------------------------------------------------
+  function pick(index, focus) {
+    var changed = index !== picked;
+    picked = index;
+    Array.prototype.forEach.call(body.rows, function (row, k) {
+      row.setAttribute('aria-selected', String(k === index));
+      row.setAttribute('tabindex', k === index ? '0' : '-1');
+    });
+    if (focus) body.rows[index].focus();
+    if (changed) {
+      var r = run.passes[index].report;
+      pickSaid.textContent = WORDS.picked(r.n, formatG(r.sum, SUM_DIGITS));
+    }
+    drawPictures();
+  }
+
+  // ---- drawing -----------------------------------------------------------
+
+  // Each element's paint goes in its style attribute, so that a picture
+  // saved on its own keeps it.
+  function paint(properties) {
+    return Object.keys(properties).map(function (p) { return p + ': ' + properties[p]; }).join('; ');
+  }
+
+  function textStyle(colour, size, extra) {
+    return paint(Object.assign({ fill: colour, 'font-family': 'sans-serif', 'font-size': size + 'px' }, extra || {}));
+  }
+
+  // A picture: its own units, W by H, are CSS pixels on the page, so that
+  // its text is as large on a phone as elsewhere.
+  function canvas(W, H, pal) {
+    var svg = svgElement('svg', { viewBox: '0 0 ' + W + ' ' + H, width: W, height: H, role: 'img' });
+    svg.appendChild(svgElement('rect', { class: 'background', x: 0, y: 0, width: W, height: H, style: paint({ fill: pal.background }) }));
+    return svg;
+  }
 
   function niceStep(range, count) {
     var raw = range / count;
@@ -228,84 +467,161 @@
     return 10 * power;
   }
 
-  function frame(svg, title) {
-    while (svg.firstChild) svg.removeChild(svg.firstChild);
-    svg.appendChild(svgElement('rect', { x: M.left, y: M.top, width: W - M.left - M.right, height: H - M.top - M.bottom,
-                                         fill: 'none', stroke: '#666' }));
-    svg.appendChild(svgElement('text', { x: M.left, y: 16, fill: '#e0e0e0', 'font-size': 14 }, title));
+  function frame(svg, box, title, pal) {
+    svg.appendChild(svgElement('rect', { x: box.left, y: box.top, width: box.right - box.left, height: box.bottom - box.top,
+                                         style: paint({ fill: 'none', stroke: pal.frame }) }));
+    svg.appendChild(svgElement('text', { class: 'title', x: 8, y: 17, style: textStyle(pal.text, 14) }, title));
   }
 
-  function tick(svg, x1, y1, x2, y2, label, lx, ly, anchor) {
-    svg.appendChild(svgElement('line', { x1: x1, y1: y1, x2: x2, y2: y2, stroke: '#666' }));
-    svg.appendChild(svgElement('text', { x: lx, y: ly, fill: '#c0c0c0', 'font-size': 13, 'text-anchor': anchor }, label));
+  function tickLine(svg, x1, y1, x2, y2, pal) {
+    svg.appendChild(svgElement('line', { x1: x1, y1: y1, x2: x2, y2: y2, style: paint({ stroke: pal.frame }) }));
+  }
+
+  function label(svg, x, y, text, anchor, pal, cls) {
+    svg.appendChild(svgElement('text', { class: cls || 'tick', x: x, y: y, style: textStyle(pal.muted, 12, { 'text-anchor': anchor }) }, text));
+  }
+
+  // 10 to the power e, the power raised: 10 and then e.
+  function powerLabel(svg, x, y, e, anchor, pal) {
+    var text = svgElement('text', { class: 'tick', x: x, y: y, style: textStyle(pal.muted, 12, { 'text-anchor': anchor }) }, '10');
+    text.appendChild(svgElement('tspan', { dy: -5, style: paint({ 'font-size': '10px' }) }, String(e).replace('-', '\u2212')));
+    svg.appendChild(text);
+  }
+
+  // The axis titles: x's centred under its labels, y's upright at the left.
+  function axisTitles(svg, box, H, xTitle, yTitle, pal) {
+    svg.appendChild(svgElement('text', { class: 'axis-title', x: (box.left + box.right) / 2, y: H - 6,
+                                         style: textStyle(pal.text, 13, { 'text-anchor': 'middle' }) }, xTitle));
+    var cy = (box.top + box.bottom) / 2;
+    svg.appendChild(svgElement('text', { class: 'axis-title', x: 14, y: cy, transform: 'rotate(-90 14 ' + cy + ')',
+                                         style: textStyle(pal.text, 13, { 'text-anchor': 'middle' }) }, yTitle));
   }
 
   // ---- f with the rectangles --------------------------------------------
 
-  function drawF() {
+  // The picture of f and the pass picked, W wide, in the colours pal:
+  // { svg, name, caption }.
+  function makeF(W, pal) {
+    var H = Math.max(230, Math.round(W * 0.6));
+    var svg = canvas(W, H, pal);
+    var box = { left: 58, right: W - 12, top: 28, bottom: H - 58 };
     var pass = run && run.passes[picked];
-    frame(fSvg, pass ? 'f(t) over [0, b] and pass n = ' + pass.report.n : 'f(t) over [0, b]');
-    if (!run) {
-      fCaption.textContent = 'No run yet.';
-      return;
-    }
+    frame(svg, box, WORDS.f.title(pass ? pass.report.n : null), pal);
+    axisTitles(svg, box, H, WORDS.f.axisT, WORDS.f.axisF, pal);
+    if (!run) return { svg: svg, name: WORDS.f.nameNoRun, caption: WORDS.f.noRun };
     var top = 0;
     run.curve.forEach(function (p) { top = Math.max(top, p[1]); });
     if (pass) pass.steps.forEach(function (p) { top = Math.max(top, p[1]); });
     var yStep = niceStep(top, 5);
     top = Math.ceil(top / yStep) * yStep;
-    var x = function (t) { return M.left + (t / B) * (W - M.left - M.right); };
-    var y = function (v) { return H - M.bottom - (v / top) * (H - M.top - M.bottom); };
-    for (var t = 0; t <= B + 1e-9; t += 0.2) tick(fSvg, x(t), H - M.bottom, x(t), H - M.bottom + 4, t.toFixed(1), x(t), H - M.bottom + 17, 'middle');
-    tick(fSvg, x(B), H - M.bottom, x(B), H - M.bottom + 4, 'b', x(B), H - M.bottom + 29, 'middle');
-    for (var v = 0; v <= top + yStep / 2; v += yStep) tick(fSvg, M.left - 4, y(v), M.left, y(v), formatG(v, 3), M.left - 6, y(v) + 4, 'end');
+    var x = function (t) { return box.left + (t / B) * (box.right - box.left); };
+    var y = function (v) { return box.bottom - (v / top) * (box.bottom - box.top); };
+    for (var t = 0; t <= B + 1e-9; t += 0.2) {
+      tickLine(svg, x(t), box.bottom, x(t), box.bottom + 4, pal);
+      label(svg, x(t), box.bottom + 24, t.toFixed(1), 'middle', pal);
+    }
+    tickLine(svg, x(B), box.bottom, x(B), box.bottom + 4, pal);
+    label(svg, x(B), box.bottom + 38, WORDS.f.tickB, 'middle', pal);
+    for (var v = 0; v <= top + yStep / 2; v += yStep) {
+      tickLine(svg, box.left - 4, y(v), box.left, y(v), pal);
+      label(svg, box.left - 6, y(v) + 4, formatG(v, 3), 'end', pal);
+    }
 
-    var caption;
+    var caption, name;
+    var rectangleStyle = paint({ fill: pal.rectangleFill, 'fill-opacity': 0.45, stroke: pal.rectangleEdge, 'stroke-width': 0.8 });
     if (!pass) {
-      caption = 'f as the program computes it.';
-    } else if (pass.report.n < 1) {
-      caption = 'A count of ' + pass.report.n + ' sums no rectangles.';
-    } else if (pass.report.n <= RECTANGLES_DRAWN) {
-      var left = 0;
-      pass.steps.forEach(function (p) {
-        fSvg.appendChild(svgElement('rect', { class: 'rectangle', x: x(left), y: y(p[1]), width: Math.max(x(p[0]) - x(left), 0),
-                                              height: Math.max(y(0) - y(p[1]), 0), fill: '#2f6db0', 'fill-opacity': 0.45,
-                                              stroke: '#7fb2ee', 'stroke-width': 0.8 }));
-        left = p[0];
-      });
-      caption = 'The ' + pass.report.n + ' rectangles of the pass: height f at each right end, sum ' + formatG(pass.report.sum, 9) + '.';
+      caption = WORDS.f.noPassYet;
+      name = WORDS.f.title(null);
     } else {
-      var d = 'M ' + x(0).toFixed(2) + ' ' + y(0).toFixed(2);
-      pass.steps.forEach(function (p) { d += ' V ' + y(p[1]).toFixed(2) + ' H ' + x(p[0]).toFixed(2); });
-      d += ' V ' + y(0).toFixed(2);
-      fSvg.appendChild(svgElement('path', { class: 'outline', d: d, fill: '#2f6db0', 'fill-opacity': 0.35, stroke: '#7fb2ee', 'stroke-width': 0.8 }));
-      caption = 'The ' + pass.report.n + ' rectangles of the pass, too narrow to draw one by one: their step outline' +
-                (pass.report.n > OUTLINE_STEPS ? ', through ' + OUTLINE_STEPS + ' of them evenly spaced' : '') +
-                '; sum ' + formatG(pass.report.sum, 9) + '.';
+      var n = pass.report.n, sum = formatG(pass.report.sum, SUM_DIGITS);
+      name = WORDS.f.name(n, sum, n <= RECTANGLES_DRAWN);
+      if (n < 1) {
+        caption = WORDS.f.noRectangles(n);
+      } else if (n <= RECTANGLES_DRAWN) {
+        var left = 0;
+        pass.steps.forEach(function (p) {
+          svg.appendChild(svgElement('rect', { class: 'rectangle', x: x(left), y: y(p[1]), width: Math.max(x(p[0]) - x(left), 0),
+                                               height: Math.max(y(0) - y(p[1]), 0), style: rectangleStyle }));
+          left = p[0];
+        });
+        caption = WORDS.f.drawn(n, sum);
+      } else {
+        var d = 'M ' + x(0).toFixed(2) + ' ' + y(0).toFixed(2);
+        pass.steps.forEach(function (p) { d += ' V ' + y(p[1]).toFixed(2) + ' H ' + x(p[0]).toFixed(2); });
+        d += ' V ' + y(0).toFixed(2);
+        svg.appendChild(svgElement('path', { class: 'outline', d: d, style: rectangleStyle }));
+        caption = WORDS.f.outline(n, n > OUTLINE_STEPS ? OUTLINE_STEPS : 0, sum);
+      }
     }
     var curve = run.curve.map(function (p, k) { return (k ? 'L ' : 'M ') + x(p[0]).toFixed(2) + ' ' + y(p[1]).toFixed(2); }).join(' ');
-    fSvg.appendChild(svgElement('path', { class: 'curve', d: curve, fill: 'none', stroke: '#f0c040', 'stroke-width': 1.6 }));
-    fCaption.textContent = caption + ' The curve is f, from the program\u2019s own arithmetic.';
+    svg.appendChild(svgElement('path', { class: 'curve', d: curve, style: paint({ fill: 'none', stroke: pal.curve, 'stroke-width': 1.6 }) }));
+    return { svg: svg, name: name, caption: caption + ' ' + WORDS.f.curve };
   }
 
   // ---- the convergence ----------------------------------------------------
 
-  function drawConvergence() {
-    frame(cSvg, 'Against n');
-    if (!run) return;
+  // The four series, in the legend's order, and the order they are drawn
+  // in: the squares, the largest marks, first, the circles last, so that
+  // marks of equal values all show.
+  var SERIES = ['difference', 'error', 'method', 'rounding'];
+  var DRAWN = ['error', 'rounding', 'method', 'difference'];
+  var MARK_SIZE = { error: 8, rounding: 7, method: 7, difference: 6 };
+
+  // A mark of series kind, of the class cls, centred at (cx, cy), of size s.
+  function mark(kind, cls, cx, cy, s, style) {
+    if (kind === 'difference') return svgElement('circle', { class: cls, cx: cx, cy: cy, r: s / 2, style: style });
+    if (kind === 'error') return svgElement('rect', { class: cls, x: cx - s / 2, y: cy - s / 2, width: s, height: s, style: style });
+    var h = s / 2 + 0.8;
+    var d = kind === 'method'
+      ? 'M ' + cx + ' ' + (cy - h) + ' L ' + (cx + h) + ' ' + (cy + h * 0.8) + ' L ' + (cx - h) + ' ' + (cy + h * 0.8) + ' Z'
+      : 'M ' + cx + ' ' + (cy - h) + ' L ' + (cx + h) + ' ' + cy + ' L ' + cx + ' ' + (cy + h) + ' L ' + (cx - h) + ' ' + cy + ' Z';
+    return svgElement('path', { class: cls, d: d, style: style });
+  }
+
+  // The legend, in a row under the title, wrapped where the picture is
+  // narrow; returns the y below it.
+  function legend(svg, box, W, pal) {
+    var x = 8, y = 36;
+    SERIES.forEach(function (kind) {
+      var text = WORDS.convergence.legend[kind];
+      var width = 16 + text.length * 7 + 14;   // the mark, the word at about 7 px a letter, a gap
+      if (x + width > W - 8 && x > 8) {
+        x = 8;
+        y += 17;
+      }
+      svg.appendChild(mark(kind, 'legend-mark', x + 5, y - 4, 7, paint({ fill: pal[kind] })));
+      svg.appendChild(svgElement('text', { class: 'legend', x: x + 14, y: y, style: textStyle(pal.text, 12) }, text));
+      x += width;
+    });
+    return y + 10;
+  }
+
+  // The picture of the convergence, W wide, in the colours pal:
+  // { svg, name, caption }.
+  function makeConvergence(W, pal) {
+    var H = Math.max(250, Math.round(W * 0.66));
+    var svg = canvas(W, H, pal);
+    var box = { left: 58, right: W - 12, top: 0, bottom: H - 58 };
+    box.top = legend(svg, box, W, pal);
+    frame(svg, box, WORDS.convergence.title, pal);
+    axisTitles(svg, box, H, WORDS.convergence.axisN, WORDS.convergence.axisError, pal);
+    if (!run) return { svg: svg, name: WORDS.convergence.nameNoRun, caption: WORDS.convergence.explained };
     var points = [];   // [n, value, kind, index]
     run.passes.forEach(function (p, k) {
-      var r = p.report;
-      if (r.n < 1) return;
-      if (r.difference !== null && r.difference > 0) points.push([r.n, r.difference, 'difference', k]);
-      if (r.error !== 0) points.push([r.n, Math.abs(r.error), 'error', k]);
+      if (p.report.n < 1) return;
+      SERIES.forEach(function (kind) {
+        var v = Math.abs(p.report[kind]);
+        if (v > 0 && isFinite(v)) points.push([p.report.n, v, kind, k]);
+      });
     });
     var eps = run.eps;
     var showEps = eps > 0 && isFinite(eps);
+    var caption = captionOfConvergence();
+    var name = nameOfConvergence();
     if (points.length === 0) {
-      cSvg.appendChild(svgElement('text', { x: W / 2, y: H / 2, fill: '#c0c0c0', 'font-size': 13, 'text-anchor': 'middle' },
-                                  'Nothing to draw: no pass of 1 or more rectangles.'));
-      return;
+      svg.appendChild(svgElement('text', { x: (box.left + box.right) / 2, y: (box.top + box.bottom) / 2,
+                                           style: textStyle(pal.muted, 13, { 'text-anchor': 'middle' }) }, WORDS.convergence.nothing));
+      return { svg: svg, name: name, caption: caption };
     }
     var nLow = Infinity, nHigh = 0, vLow = Infinity, vHigh = 0;
     points.forEach(function (p) {
@@ -316,45 +632,150 @@
     var xa = Math.max(0, Math.floor(Math.log10(nLow) - 0.15)), xb = Math.ceil(Math.log10(nHigh) + 0.15);
     var ya = Math.floor(Math.log10(vLow)), yb = Math.ceil(Math.log10(vHigh));
     if (yb === ya) ++yb;
-    var x = function (n) { return M.left + ((Math.log10(n) - xa) / (xb - xa)) * (W - M.left - M.right); };
-    var y = function (v) { return H - M.bottom - ((Math.log10(v) - ya) / (yb - ya)) * (H - M.top - M.bottom); };
+    var x = function (n) { return box.left + ((Math.log10(n) - xa) / (xb - xa)) * (box.right - box.left); };
+    var y = function (v) { return box.bottom - ((Math.log10(v) - ya) / (yb - ya)) * (box.bottom - box.top); };
     for (var e = xa; e <= xb; ++e) {
-      var at = x(Math.pow(10, e));
-      tick(cSvg, at, H - M.bottom, at, H - M.bottom + 4, String(Math.pow(10, e)), at, H - M.bottom + 17,
-           e === xb ? 'end' : e === xa ? 'start' : 'middle');
+      tickLine(svg, x(Math.pow(10, e)), box.bottom, x(Math.pow(10, e)), box.bottom + 4, pal);
+      powerLabel(svg, x(Math.pow(10, e)), box.bottom + 26, e, 'middle', pal);
     }
     var every = Math.max(1, Math.ceil((yb - ya) / 6));
-    for (var f = ya; f <= yb; f += every) tick(cSvg, M.left - 4, y(Math.pow(10, f)), M.left, y(Math.pow(10, f)), '1e' + f, M.left - 6, y(Math.pow(10, f)) + 4, 'end');
-    cSvg.appendChild(svgElement('circle', { cx: W - M.right - 128, cy: 11, r: 3.2, fill: '#7fb2ee' }));
-    cSvg.appendChild(svgElement('text', { x: W - M.right - 120, y: 16, fill: '#c0c0c0', 'font-size': 13 }, 'difference'));
-    cSvg.appendChild(svgElement('rect', { x: W - M.right - 46, y: 8, width: 6, height: 6, fill: '#f0c040' }));
-    cSvg.appendChild(svgElement('text', { x: W - M.right - 36, y: 16, fill: '#c0c0c0', 'font-size': 13 }, '|error|'));
-    if (showEps) {
-      cSvg.appendChild(svgElement('line', { class: 'precision', x1: M.left, x2: W - M.right, y1: y(eps), y2: y(eps),
-                                            stroke: '#e07070', 'stroke-dasharray': '6 4', 'stroke-width': 1.2 }));
-      cSvg.appendChild(svgElement('text', { x: M.left + 4, y: y(eps) - 4, fill: '#e07070', 'font-size': 13 },
-                                  'precision ' + formatG(eps, 6)));
+    for (var f = ya; f <= yb; f += every) {
+      tickLine(svg, box.left - 4, y(Math.pow(10, f)), box.left, y(Math.pow(10, f)), pal);
+      powerLabel(svg, box.left - 6, y(Math.pow(10, f)) + 4, f, 'end', pal);
     }
-    ['difference', 'error'].forEach(function (kind) {
+    if (showEps) {
+      svg.appendChild(svgElement('line', { class: 'precision', x1: box.left, x2: box.right, y1: y(eps), y2: y(eps),
+                                           style: paint({ stroke: pal.precision, 'stroke-dasharray': '6 4', 'stroke-width': 1.2 }) }));
+      svg.appendChild(svgElement('text', { x: box.left + 4, y: y(eps) - 4, style: textStyle(pal.precision, 12) },
+                                 WORDS.convergence.precision(formatG(eps, 6))));
+    }
+    var pickedN = run.passes[picked] ? run.passes[picked].report.n : 0;
+    if (pickedN >= 1) {
+      svg.appendChild(svgElement('line', { class: 'guide', x1: x(pickedN), x2: x(pickedN), y1: box.top, y2: box.bottom,
+                                           style: paint({ stroke: pal.guide, 'stroke-dasharray': '2 3' }) }));
+    }
+    DRAWN.forEach(function (kind) {
       var line = points.filter(function (p) { return p[2] === kind; });
       if (line.length > 1) {
-        cSvg.appendChild(svgElement('path', { d: line.map(function (p, k) { return (k ? 'L ' : 'M ') + x(p[0]).toFixed(2) + ' ' + y(p[1]).toFixed(2); }).join(' '),
-                                              fill: 'none', stroke: kind === 'difference' ? '#7fb2ee' : '#f0c040', 'stroke-width': 1.2 }));
+        svg.appendChild(svgElement('path', { class: kind + '-line',
+                                             d: line.map(function (p, k) { return (k ? 'L ' : 'M ') + x(p[0]).toFixed(2) + ' ' + y(p[1]).toFixed(2); }).join(' '),
+                                             style: paint({ fill: 'none', stroke: pal[kind], 'stroke-width': 1.1 }) }));
       }
-      line.forEach(function (p) {
-        var big = p[3] === picked;
-        var attributes = { class: kind, fill: kind === 'difference' ? '#7fb2ee' : '#f0c040', stroke: big ? '#fff' : 'none', 'stroke-width': 1.5 };
-        if (kind === 'difference') {
-          attributes.cx = x(p[0]); attributes.cy = y(p[1]); attributes.r = big ? 5 : 3.2;
-          cSvg.appendChild(svgElement('circle', attributes));
-        } else {
-          var s = big ? 9 : 6;
-          attributes.x = x(p[0]) - s / 2; attributes.y = y(p[1]) - s / 2; attributes.width = s; attributes.height = s;
-          cSvg.appendChild(svgElement('rect', attributes));
-        }
-      });
+      line.forEach(function (p) { svg.appendChild(mark(kind, kind, x(p[0]), y(p[1]), MARK_SIZE[kind], paint({ fill: pal[kind] }))); });
     });
+    // The picked pass's marks are ringed over everything, so that no mark
+    // hides another's ring.
+    points.forEach(function (p) {
+      if (p[3] === picked) {
+        svg.appendChild(svgElement('circle', { class: 'ring', cx: x(p[0]), cy: y(p[1]), r: 7,
+                                               style: paint({ fill: 'none', stroke: pal.ring, 'stroke-width': 1.5 }) }));
+      }
+    });
+    return { svg: svg, name: name, caption: caption };
   }
+
+  function nameOfConvergence() {
+    var pass = run.passes[picked];
+    if (!pass) return WORDS.convergence.title;
+    return WORDS.convergence.name(WORDS.passes(run.passes.length), pass.report.n, formatG(pass.report.sum, SUM_DIGITS));
+  }
+
+  // What the picture shows, which error dominates at the pass picked, and
+  // why the method's error falls as it does.
+  function captionOfConvergence() {
+    var words = [WORDS.convergence.explained];
+    var pass = run.passes[picked];
+    if (pass) {
+      var r = pass.report;
+      var m = Math.abs(r.method), g = Math.abs(r.rounding);
+      var which = m > g ? 'method' : g > m ? 'rounding' : 'same';
+      words.push(WORDS.convergence.dominates(r.n, which, formatE(Math.max(m, g), SPLIT_DECIMALS), formatE(Math.min(m, g), SPLIT_DECIMALS)));
+    }
+    words.push(WORDS.convergence.fourfold(formatG(run.f0, 4), formatG(run.fb, 4)));
+    return words.join(' ');
+  }
+
+  // ---- the pictures on the page, and saved ----------------------------------
+
+  // The width a picture is drawn at: its figure's, within reason.
+  function widthOf(figure) {
+    var w = Math.floor(figure.clientWidth);
+    return w > 0 ? Math.max(280, Math.min(560, w)) : 420;
+  }
+
+  function show(old, made, id, figcaption) {
+    made.svg.setAttribute('id', id);
+    made.svg.setAttribute('aria-label', made.name);
+    old.parentNode.replaceChild(made.svg, old);
+    figcaption.textContent = made.caption;
+    return made.svg;
+  }
+
+  function drawPictures() {
+    drawnWidths = widthOf(fFigure) + ' ' + widthOf(cFigure);
+    fSvg = show(fSvg, makeF(widthOf(fFigure), palette()), 'passes-f', fCaption);
+    cSvg = show(cSvg, makeConvergence(widthOf(cFigure), palette()), 'passes-convergence', cCaption);
+  }
+
+  // A picture as a file of its own: drawn for white, its name and caption
+  // as its title and description; the serializer declares the SVG
+  // namespace of the elements.
+  function svgFile(which) {
+    var made = which === 'f' ? makeF(560, PALETTES.light) : makeConvergence(560, PALETTES.light);
+    var svg = made.svg;
+    svg.setAttribute('aria-label', made.name);
+    svg.insertBefore(svgElement('desc', {}, made.caption), svg.firstChild);
+    svg.insertBefore(svgElement('title', {}, made.name), svg.firstChild);
+    return '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(svg) + '\n';
+  }
+
+  // A CSV field: quoted when it holds a comma, a quote or a line end.
+  function field(text) {
+    return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
+  }
+
+  // The table as CSV: the columns' names, then a row per pass, its notes in
+  // ASCII (a spreadsheet may read the file in another character set).
+  function csvFile() {
+    var lines = [COLUMNS.concat(['note']).join(',')];
+    if (run) {
+      run.passes.forEach(function (p, k) {
+        var note = noteOf(k).replace(/\u00d7/g, '*').replace(/\u2019/g, '\'');
+        lines.push(cellsOf(p.report).concat([field(note)]).join(','));
+      });
+    }
+    return lines.join('\r\n') + '\r\n';
+  }
+
+  function save(name, type, text) {
+    var link = element('a', { href: 'data:' + type + ';charset=utf-8,' + encodeURIComponent(text), download: name });
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  }
+
+  saveCsv.addEventListener('click', function () { save('7-3-passes.csv', 'text/csv', csvFile()); });
+  saveF.addEventListener('click', function () { save('7-3-rectangles.svg', 'image/svg+xml', svgFile('f')); });
+  saveConvergence.addEventListener('click', function () { save('7-3-convergence.svg', 'image/svg+xml', svgFile('convergence')); });
+
+  function enableSaves() {
+    [saveCsv, saveF, saveConvergence].forEach(function (button) { button.disabled = !run; });
+  }
+
+  // A change of the figures' width or of the scheme draws the pictures
+  // again, in the next frame (a drawing keeps its figure's width).
+  var drawnWidths = '';
+  var redraw = 0;
+  new ResizeObserver(function () {
+    var widths = widthOf(fFigure) + ' ' + widthOf(cFigure);
+    if (widths === drawnWidths || redraw) return;
+    redraw = requestAnimationFrame(function () {
+      redraw = 0;
+      drawPictures();
+    });
+  }).observe(pictures);
+  lightScheme.addEventListener('change', drawPictures);
 
   // ---- what the page and the program call ----------------------------------
 
@@ -370,26 +791,29 @@
     return null;
   }
 
+  // How the refinement ended, once it has: null while it goes on.
+  function refinementEnd() {
+    if (!run) return null;
+    var last = run.passes.length ? run.passes[run.passes.length - 1].report : null;
+    var passes = WORDS.passes(run.passes.length);
+    if (!last) return run.eps >= NO_PASS_FROM ? WORDS.end.noPass : null;
+    if (last.outcome === 'count limit') return last.first ? WORDS.end.countLimitFirst(last.n) : WORDS.end.countLimit(passes, last.n);
+    if (last.outcome === 'agreed') return last.first ? WORDS.end.agreedFirst : WORDS.end.agreed(passes);
+    return null;
+  }
+
+  // The line under the table: how the refinement ended, as soon as it has
+  // (the answer and the key wait come after it), else, with the status
+  // of the run, how the run did.
   function showEnd(status) {
-    var last = run && run.passes.length ? run.passes[run.passes.length - 1].report : null;
-    var count = run ? run.passes.length : 0;
-    var passes = count + (count === 1 ? ' pass' : ' passes');
+    var passes = WORDS.passes(run ? run.passes.length : 0);
     var fault = status === null ? null : faultOnTerminal();
-    if (status === null) {
-      endLine.textContent = run ? 'Running: ' + passes + ' so far.' : '';
-    } else if (fault) {
-      endLine.textContent = 'The run faulted after ' + passes + ': ' + fault;
-    } else if (!run) {
-      endLine.textContent = 'The run ended before the refinement began.';
-    } else if (!last) {
-      endLine.textContent = 'No pass: the precision is met before the first (the previous sum starts at 1e11).';
-    } else if (last.outcome === 'count limit') {
-      endLine.textContent = 'Stopped by the count after ' + passes + ', not because two passes agreed: doubling ' + last.n + ' would pass ' + COUNT_MAX + '.';
-    } else if (last.outcome === 'agreed') {
-      endLine.textContent = 'The last two passes agree to the precision: ' + passes + '.';
-    } else {
-      endLine.textContent = 'The run ended after ' + passes + '.';
-    }
+    var ended = refinementEnd();
+    if (fault) endLine.textContent = WORDS.end.faulted(passes, fault);
+    else if (ended) endLine.textContent = ended;
+    else if (status === null) endLine.textContent = run ? WORDS.end.running(passes) : '';
+    else if (!run) endLine.textContent = WORDS.end.noRefinement;
+    else endLine.textContent = WORDS.end.other(passes);
   }
 
   window.sevenThreePasses = {
@@ -398,26 +822,26 @@
       run = null;
       picked = 0;
       while (body.firstChild) body.removeChild(body.firstChild);
-      header.textContent = 'The table of passes appears as the program runs.';
+      header.textContent = WORDS.beforeRun;
+      pickSaid.textContent = '';
       showEnd(null);
-      drawF();
-      drawConvergence();
+      enableSaves();
+      drawPictures();
     },
 
     // The refinement begins with the count n and the precision eps;
     // trueValue is the integral's true value to 20 significant digits, as
     // text; program is the program's own arithmetic, { f(t), abscissa(n, j) }.
     begin: function (n, eps, trueValue, program) {
-      run = { eps: eps, n: n, curve: [], passes: [] };
+      run = { eps: eps, n: n, f0: program.f(0), fb: program.f(Math.fround(B)), curve: [], passes: [] };
       for (var k = 0; k < CURVE_POINTS; ++k) {
         var t = Math.fround((k / (CURVE_POINTS - 1)) * B);
         run.curve.push([t, program.f(t)]);
       }
-      header.textContent = 'Count ' + n + ', precision ' + formatG(eps, 9) + ', true value ' + trueValue +
-                           (n === 0 ? '; a count of 0: the step of the first pass divides by zero' : '') + '.';
+      header.textContent = WORDS.header(n, formatG(eps, SUM_DIGITS), trueValue);
       showEnd(null);
-      drawF();
-      drawConvergence();
+      enableSaves();
+      drawPictures();
     },
 
     // A pass has ended (report as web/library.js makes it).
@@ -425,8 +849,7 @@
       run.passes.push({ report: report, steps: stepsOf(report.n, program) });
       addRow(run.passes.length - 1);
       showEnd(null);
-      drawF();
-      drawConvergence();
+      drawPictures();
     },
 
     // The run has ended with status.  A fault report is read from the
@@ -436,14 +859,20 @@
       else showEnd(status);
     },
 
-    // The rows of the table as text, for tests: [n, sum, difference, error, note].
+    // The rows of the table as text, for tests: [n, sum, difference, error,
+    // method, rounding, note].
     passes: function () {
       return Array.prototype.map.call(body.rows, function (row) {
         return Array.prototype.map.call(row.cells, function (cell) { return cell.textContent; });
       });
     },
 
+    // The files the buttons save, for tests.
+    csv: csvFile,
+    svg: svgFile,
+
     formatG: formatG,
+    formatE: formatE,
   };
 
   window.sevenThreePasses.reset();

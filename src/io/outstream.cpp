@@ -1,14 +1,12 @@
 #include "io/outstream.h"
 
+#include "io/format.h"
 #include "platform/fdio.h"
 #include "platform/fpenv.h"
 #include "platform/run_end.h"
 #include "text/charset.h"
 
-#include <cerrno>
-#include <cfenv>
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
 outstream std_out{1};
@@ -36,28 +34,6 @@ void put(outstream& out, const char* bytes, std::size_t count) {
         count -= take;
     }
     if (out.len == sizeof out.buf) out_flush(out);
-}
-
-// The text formatted, with the floating-point faults held off: the C
-// library's own conversion is not part of the program's arithmetic.
-std::string format_text(const char* format, va_list args) {
-    std::fenv_t held;
-    std::feholdexcept(&held);
-    char small[256];
-    va_list again;
-    va_copy(again, args);
-    const int size = std::vsnprintf(small, sizeof small, format, args);
-    std::string text;
-    if (size >= 0 && static_cast<std::size_t>(size) < sizeof small) {
-        text.assign(small, static_cast<std::size_t>(size));
-    } else if (size >= 0) {
-        text.resize(static_cast<std::size_t>(size) + 1);
-        std::vsnprintf(text.data(), text.size(), format, again);
-        text.resize(static_cast<std::size_t>(size));
-    }
-    va_end(again);
-    std::fesetenv(&held);
-    return text;
 }
 
 }  // namespace

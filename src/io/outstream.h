@@ -1,7 +1,8 @@
-// Standard output and standard error as the program writes them: every
-// line feed goes out as carriage return and line feed; standard output is
-// unbuffered on a terminal and otherwise fully buffered in 512 bytes;
-// standard error, used only by the fault report, is written directly.
+// Standard output as the program writes it: every line feed goes out as
+// carriage return and line feed, unbuffered on a terminal and otherwise
+// fully buffered in 512 bytes.  (Standard error, which the reports of
+// platform/run_end.h and the table of passes write, is written directly,
+// a line at a time.)
 #pragma once
 
 #include <cstddef>

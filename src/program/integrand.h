@@ -11,17 +11,20 @@
 #include <bit>
 #include <cstdint>
 
-namespace integrand_detail {
+// The constants of the integral, in a namespace of their own so that their
+// short names stay in the formulas: K here, the upper limit b in
+// rectangle_rule.h.
+namespace integral {
 // The scale factor, given by its bit pattern so that no decimal reading
 // can move it.
 inline constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
-}  // namespace integrand_detail
+}  // namespace integral
 
 // f's computation in the type E: ext, or a type that stands in for it,
 // made from an ext (ext_fast), with the same operations and roundings.
 template <class E>
 [[gnu::always_inline]] inline E integrand_in(float t) {
-    using integrand_detail::K;
+    using integral::K;
     const double x = static_cast<double>(t);  // the powers take the abscissa widened to double
     const E tt = E(widen(t));
     const binary_powers<6, E> powers(x);  // powers[n] is power(x, n)
@@ -56,7 +59,7 @@ template <class E>
 // first power.
 template <class E>
 [[gnu::always_inline]] inline E integrand_side_by_side(float t) {
-    using integrand_detail::K;
+    using integral::K;
     const binary_powers<6, E> powers(static_cast<double>(t));
     const E tt = powers[1];
 

@@ -1,7 +1,8 @@
-// The right-rectangle rule of the program 7-3: the upper limit, and the
-// three statements of a pass, each rounded where the program stores its
-// result in a single-precision variable.  They are always inlined, so that
-// the loop costs what it would with the statements written out in it.
+// The right-rectangle rule of the program 7-3: the upper limit, the three
+// statements of a pass, each rounded where the program stores its result
+// in a single-precision variable, and the pass that they make.  They are
+// always inlined, so that the loop costs what it would with the statements
+// written out in it.
 #pragma once
 
 #include "extended/ext.h"
@@ -10,15 +11,18 @@
 #include <bit>
 #include <cstdint>
 
+namespace integral {
 // The upper limit of integration, the double nearest 1.346, given by its
-// bit pattern so that no decimal reading can move it.
+// bit pattern so that no decimal reading can move it.  (K is in
+// integrand.h.)
 inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
+}  // namespace integral
 
 // The width of each of the n subintervals from t0 to b: (b - t0) / n at
 // extended precision, stored as single.  A count of 0 divides by zero, and
 // the division is kept even where its result goes unused.
 [[gnu::always_inline]] inline float step(float t0, std::int16_t n) {
-    return to_single(kept((widen(b) - widen(t0)) / widen(n)));
+    return to_single(kept((widen(integral::b) - widen(t0)) / widen(n)));
 }
 
 // The right end of subinterval j (from 0) of a pass with step h from t0:
@@ -39,4 +43,15 @@ template <class E, E integrand(float) = integrand_in<E>>
 [[gnu::always_inline]] inline float add_rectangle(float t, float h, float i1) {
     return ext_speculated<rectangle_sum_in<ext_fast, integrand_side_by_side<ext_fast>>,
                           rectangle_sum_in<ext>>(t, h, i1);
+}
+
+// The sum of a pass of n rectangles of width h from t0: i1 from 0, each
+// rectangle added in turn at its right end.  A count below 1 sums none.
+[[gnu::always_inline]] inline float pass_sum(float h, float t0, std::int16_t n) {
+    float i1 = 0;
+    for (std::int16_t j = 0; j < n; ++j) {
+        const float t = abscissa(j, h, t0);
+        i1 = add_rectangle(t, h, i1);
+    }
+    return i1;
 }

@@ -42,17 +42,16 @@ namespace {
 float refine(const std::int16_t count, float eps, const pass_observer* observe) {
     std::int16_t n = count;
     float t0 = 0;
-    float i0 = to_single(widen(1e11));  // 99999997952
+    // 99999997952: the test before the first pass compares it with i1's 0,
+    // so that a precision as large or larger makes no pass.  Each pass then
+    // sets i0 to the sum before it, 0 at the first pass.
+    float i0 = to_single(widen(1e11));
     float i1 = 0;
     if (observe) observe->begin(n, eps);
     while (apart(stopping_difference(i1, i0), eps)) {
         i0 = i1;
         const float h = step(t0, n);
-        i1 = 0;
-        for (std::int16_t j = 0; j < n; ++j) {
-            const float t = abscissa(j, h, t0);
-            i1 = add_rectangle(t, h, i1);
-        }
+        i1 = pass_sum(h, t0, n);
         // A positive count is never doubled past 32767: the refinement stops
         // with the answer of the last pass.  Negative counts wrap in 16 bits.
         const bool at_limit = n > std::numeric_limits<std::int16_t>::max() / 2;
@@ -60,7 +59,7 @@ float refine(const std::int16_t count, float eps, const pass_observer* observe) 
         // itself, so the first pass is the one whose count is the count read.
         if (observe) tell(observe, n, i1, i0, eps, n == count, at_limit);
         if (at_limit) break;
-        n = static_cast<std::int16_t>(static_cast<std::uint16_t>(n) << 1);
+        n = doubled_count(n);
     }
     return i1;
 }

@@ -1,24 +1,29 @@
 // The refinement of the program 7-3: passes of n, 2n, 4n ... subintervals
-// by the right-rectangle rule over [0, b], until two successive passes
-// agree to the precision asked for.  The one home of the loop: the
-// dialogue, the page and the benchmark all run it from here.
+// by the right-rectangle rule over [0, b], until a pass's sum and the one
+// before it (0 before the first) agree to the precision asked for.  The
+// dialogue, on every platform and in the page, runs the loop from here;
+// the benchmark's deep run makes the same passes (pass_sum of
+// rectangle_rule.h, doubled_count below) without the stopping test, and
+// the integrand's table (tests/f_table.cpp) walks their abscissas.
 #pragma once
 
 #include <cstdint>
 
 // Why the refinement ended after a pass, or that it goes on.
 enum class pass_outcome {
-    next,         // the pass and the one before differ by more than the precision
-    agreed,       // they differ by no more than the precision: the last pass
-    count_limit,  // they do not agree, but doubling the count would pass 32767
+    next,         // the pass's difference is more than the precision
+    agreed,       // it is no more than the precision: the last pass
+    count_limit,  // it is more, but doubling the count would pass 32767
 };
 
 // What an observer hears after each pass.
 struct pass_report {
     std::int16_t n;     // the pass's count of subintervals, as the program holds it
     float sum;          // the pass's sum, i1
-    double difference;  // what the stopping test compared with the precision
-    bool first;         // the first pass, whose difference is against 1e11
+    double difference;  // what the stopping test compared with the precision:
+                        // |i1 - i0|, i0 the sum of the pass before, and 0
+                        // before the first (i1's start)
+    bool first;         // the first pass
     pass_outcome outcome;
 };
 
@@ -29,6 +34,11 @@ struct pass_observer {
     void (*begin)(std::int16_t n, float eps);
     void (*pass)(const pass_report& report);
 };
+
+// 2 * n as the program doubles a count: a 16-bit shift, which wraps.
+[[gnu::always_inline]] inline std::int16_t doubled_count(std::int16_t n) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(n) << 1);
+}
 
 // Runs the passes from the count n with precision eps and returns the sum of
 // the last, or 0 when no pass is made (eps of 99999997952 or more).  A count

@@ -6,6 +6,7 @@
 #include "program/web/pass_view.h"
 
 #include "extended/ext.h"
+#include "program/error_split.h"
 #include "program/integrand.h"
 #include "program/rectangle_rule.h"
 #include "program/true_value.h"
@@ -21,11 +22,14 @@ extern "C" {
 // of the integral to 20 significant digits.
 void seven_three_passes_begin(int n, float eps, const char* true_value);
 // A pass has ended: its count, its sum, the difference that the stopping
-// test compared with the precision (meaningless for the first pass), the
-// sum's error against the true value, whether it is the first pass, and
-// what follows it (0: another pass, 1: none, the last two passes agree,
-// 2: none, the count would pass 32767).
-void seven_three_pass(int n, float sum, double difference, double error, int first, int outcome);
+// test compared with the precision (for the first pass, the sum less 0),
+// the sum's error against the true value and its two parts (the exact
+// rule's error, the method's, and the computed sum less the exact rule's,
+// the rounding's), whether it is the first pass, and what follows it (0:
+// another pass, 1: none, the test is met, 2: none, the count would pass
+// 32767).
+void seven_three_pass(int n, float sum, double difference, double error, double method,
+                      double rounding, int first, int outcome);
 }
 
 namespace {
@@ -34,7 +38,9 @@ void begin(std::int16_t n, float eps) { seven_three_passes_begin(n, eps, true_va
 
 void pass(const pass_report& r) {
     const double error = to_double(widen(r.sum) - true_value());
-    seven_three_pass(r.n, r.sum, r.difference, error, r.first ? 1 : 0, static_cast<int>(r.outcome));
+    const error_split split = split_error(r.n, r.sum);
+    seven_three_pass(r.n, r.sum, r.difference, error, split.method, split.rounding, r.first ? 1 : 0,
+                     static_cast<int>(r.outcome));
 }
 
 }  // namespace
