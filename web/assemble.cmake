@@ -5,8 +5,9 @@
 #
 #   cmake -DTEMPLATE=... -DXTERM_CSS_FILE=... -DXTERM_JS_FILE=...
 #         -DPROGRAM_JS_FILE=... -DPROGRAM_WASM_FILE=... -DPAGE_JS_FILE=...
-#         -DPASSES_JS_FILE=... -DVERSION=... -DOUTPUT=... -P assemble.cmake
-foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS)
+#         -DPASSES_JS_FILE=... -DWORDS_JS_FILE=... -DVERSION=... -DOUTPUT=...
+#         -P assemble.cmake
+foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS WORDS_JS)
   file(READ "${${part}_FILE}" ${part})
 endforeach()
 file(READ "${PROGRAM_WASM_FILE}" PROGRAM_WASM HEX)
@@ -17,7 +18,7 @@ string(REGEX REPLACE "//# sourceMappingURL=[^\n]*" "" XTERM_JS "${XTERM_JS}")
 # Inside a script element, "</script" would end it and "<!--" or
 # "<script" change how the rest is read: a script that has one would not
 # survive being inlined, so it fails the build instead.
-foreach(script XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS)
+foreach(script XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS WORDS_JS)
   string(TOLOWER "${${script}}" lower)
   foreach(marker "</script" "<script" "<!--")
     string(FIND "${lower}" "${marker}" at)

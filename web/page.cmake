@@ -56,9 +56,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
     -DPAGE_JS_FILE=${CMAKE_SOURCE_DIR}/web/page.js
     -DVERSION=${PROJECT_VERSION}
     -DPASSES_JS_FILE=${CMAKE_SOURCE_DIR}/web/passes.js
+    -DWORDS_JS_FILE=${CMAKE_SOURCE_DIR}/web/words.js
     -DOUTPUT=${CMAKE_BINARY_DIR}/7-3.html
     -P ${CMAKE_SOURCE_DIR}/web/assemble.cmake
-  DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/passes.js
+  DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/passes.js ${CMAKE_SOURCE_DIR}/web/words.js
     ${CMAKE_SOURCE_DIR}/web/assemble.cmake ${XTERM_DIR}/css/xterm.css ${XTERM_DIR}/lib/xterm.js
   COMMENT "Putting the page together: 7-3.html"
   VERBATIM)

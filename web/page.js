@@ -16,6 +16,7 @@
   var again = document.getElementById('again');
   var keyButtons = Array.from(document.querySelectorAll('#keys button'));
   var cp866 = new TextDecoder('ibm866');
+  var words = window.sevenThreeWords;
 
   var term = new Terminal({ cols: 80, rows: 25, fontFamily: 'monospace', fontSize: 16, cursorBlink: false });
   term.open(box);
@@ -24,6 +25,28 @@
   // Who enters the terminal hears how to leave it and what Ctrl+V and
   // Ctrl+C do there.
   term.textarea.setAttribute('aria-describedby', 'how');
+
+  // The page's words in the language chosen (web/words.js); the switch
+  // names the other language, in it.  The terminal's text and the
+  // dialogue's log keep their own languages.
+  var languageSwitch = document.getElementById('language');
+  function relabel() {
+    var w = words.page();
+    document.getElementById('heading').textContent = w.heading;
+    document.getElementById('about').innerHTML = w.about;
+    document.getElementById('how').textContent = w.how;
+    languageSwitch.textContent = w.language.name;
+    languageSwitch.lang = w.language.lang;
+    term.textarea.setAttribute('aria-label', w.terminal);
+    document.getElementById('dialogue').setAttribute('aria-label', w.dialogue);
+    document.getElementById('keys').setAttribute('aria-label', w.keys);
+    document.getElementById('key-up').setAttribute('aria-label', w.up);
+    document.getElementById('again').textContent = w.again;
+    if (saying) say(saying);
+  }
+  relabel();
+  document.addEventListener('seven-three-language', relabel);
+  languageSwitch.addEventListener('click', function () { words.choose(words.page().language.lang); });
 
   // The program's WebAssembly, compiled once: every run is a new instance
   // of it, and nothing of a run stays once it has ended.
@@ -137,11 +160,19 @@
     }
   }
 
-  // Says what the program is doing, in the live region under the terminal.
-  function say(what, means) {
-    if (status.textContent !== what) status.textContent = what;
-    if (meaning.textContent !== (means || '')) meaning.textContent = means || '';
+  // Says what the program is doing, in the live region under the terminal:
+  // saying(words) gives the status and what it means, in the page's words
+  // (web/words.js), and says it again in the other language when the
+  // reader switches.
+  var saying = null;
+  function say(what) {
+    saying = what;
+    var said = what(words.page());
+    var means = said[1] || '';
+    if (status.textContent !== said[0]) status.textContent = said[0];
+    if (meaning.textContent !== means) meaning.textContent = means;
   }
+  function saysRunning(w) { return [w.running]; }
 
   // The key presses not yet taken by the program (each as the characters
   // the terminal sends for it), the program's wait for the next one and
@@ -157,7 +188,7 @@
   // every key typed.
   function take(text) {
     lastTaken = text;
-    if (waitsFor === 'line' && /[\r\n]/.test(text)) say('Running');
+    if (waitsFor === 'line' && /[\r\n]/.test(text)) say(saysRunning);
     return text;
   }
 
@@ -217,11 +248,11 @@
     nextKey: function (purpose) {
       waitsFor = purpose;
       if (purpose === 'key') {
-        say('Waiting for a key', ': press any key to end the program; its code is the exit status.');
+        say(function (w) { return w.waitingKey; });
         if (keys.length > 0) return keyAtHand(take(keys.shift()));
       }
       if (keys.length > 0) return Promise.resolve(take(keys.shift()));
-      if (purpose === 'line') say('Waiting for input', ': type the number asked for and press Enter.');
+      if (purpose === 'line') say(function (w) { return w.waitingLine; });
       return new Promise(function (resolve) { waiting = resolve; });
     },
     // The end of the last press taken, not used: it comes first again, and
@@ -232,15 +263,12 @@
     },
   };
 
-  // What an exit status means: the code of the key that ended the wait, or
-  // an abnormal end, by Ctrl-C or by a floating-point fault.
+  // What an exit status means, the name of its words: the code of the key
+  // that ended the wait, or an abnormal end, by Ctrl-C or by a
+  // floating-point fault.
   function meaningOf(code) {
-    if (waitsFor === 'key') {
-      if (code === 0) return ' (an arrow or a function key, an extended key).';
-      return ' (the code of the key pressed at the end).';
-    }
-    if (lastTaken.indexOf('\x03') >= 0) return ' (Ctrl-C ended the run).';
-    return ' (a floating-point fault ended the run; its report is in the terminal).';
+    if (waitsFor === 'key') return code === 0 ? 'extendedKey' : 'key';
+    return lastTaken.indexOf('\x03') >= 0 ? 'ctrlC' : 'fault';
   }
 
   // The keys held down.  The key that ends the program may still be held,
@@ -273,7 +301,8 @@
     setRunning(false);
     waiting = null;
     window.exitStatus = code;
-    say('Exit status: ' + code, meaningOf(code));
+    var means = meaningOf(code);
+    say(function (w) { return [w.exit(code), w[means]]; });
     again.hidden = false;
     if (held.size === 0) again.focus();
     else focusOnRelease = true;
@@ -281,7 +310,7 @@
 
   function failed(error) {
     setRunning(false);
-    say('The program could not run: ' + error);
+    say(function (w) { return [w.failed + error]; });
   }
 
   // Each instance of the program is made from the WebAssembly compiled above.
@@ -314,7 +343,7 @@
     dialogue.textContent = '';
     focusOnRelease = false;
     window.exitStatus = null;
-    say('Running');
+    say(saysRunning);
     again.hidden = true;
     term.reset();
     term.write('\x1b[?45h');
