@@ -824,10 +824,101 @@ async function attempt(work) {
   }
 }
 
+// The page's own words in Russian or English.  What is shown in the
+// language chosen: every text node and accessible name outside the
+// terminal, the dialogue's log and the version, with the words of keys and
+// file formats let through; the program's own English is lang="en".
+function englishShown() {
+  const allowed = new Set(['Enter', 'Tab', 'Shift', 'Ctrl', 'Esc', 'CSV', 'SVG']);
+  const english = (text) => (text.match(/[A-Za-z]{3,}/g) ?? []).filter((word) => !allowed.has(word));
+  const found = [];
+  const outside = (e) => !e.closest('script, style, .xterm, #dialogue, #version, [lang="en"]');
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode())
+    if (outside(node.parentElement) && english(node.textContent).length > 0) found.push(node.textContent.trim().slice(0, 60));
+  for (const e of document.querySelectorAll('[aria-label]'))
+    if ((outside(e) || e.classList.contains('xterm-helper-textarea')) && english(e.getAttribute('aria-label')).length > 0)
+      found.push(`aria-label ${e.getAttribute('aria-label').slice(0, 60)}`);
+  return found;
+}
+
+async function languageShown(page) {
+  return page.evaluate(() => ({
+    page: document.documentElement.lang,
+    terminal: document.getElementById('terminal').lang,
+    heading: document.querySelector('h1').textContent,
+    switchTo: [document.getElementById('language').textContent, document.getElementById('language').lang],
+    said: document.getElementById('said').textContent,
+    passes: document.querySelector('#passes h2').textContent,
+    log: Array.from(document.querySelectorAll('#dialogue p'), (p) => [p.lang, p.textContent]),
+  }));
+}
+
+const RUSSIAN_HEADING = '7-3: интеграл по формуле правых прямоугольников';
+const ENGLISH_HEADING = '7-3: an integral by the right-rectangle rule';
+
+// The switch, in a run: the page's words change, the dialogue does not;
+// the choice is remembered by the next page opened; before any choice the
+// browser's first language decides (its own context, with nothing
+// remembered).
+async function languageCase(page) {
+  const problems = [];
+  const expect = (what, got, wanted) => {
+    if (JSON.stringify(got) !== JSON.stringify(wanted)) problems.push(`${what}: ${JSON.stringify(got)}, expected ${JSON.stringify(wanted)}`);
+  };
+  await startRun(page);
+  await pressKeys(page, ['10 0.01', ENTER]);
+  await saidIs(page, 'Waiting for a key: press any key to end the program; its code is the exit status.');
+  const before = await languageShown(page);
+  expect('in English', [before.page, before.terminal, before.heading, before.switchTo], ['en', 'ru', ENGLISH_HEADING, ['Русский', 'ru']]);
+  await page.click('#language');
+  const after = await languageShown(page);
+  expect('in Russian', [after.page, after.terminal, after.heading, after.switchTo, after.passes],
+    ['ru', 'ru', RUSSIAN_HEADING, ['English', 'en'], 'Проходы']);
+  expect('the status in Russian', after.said,
+    'Ожидается клавиша: нажмите любую клавишу, чтобы завершить программу; её код станет кодом завершения.');
+  expect('the dialogue', after.log, before.log);
+  const english = await page.evaluate(englishShown);
+  if (english.length > 0) problems.push(`English shown in Russian: ${JSON.stringify(english)}`);
+  await page.click('#terminal');
+  await pressKeys(page, [ENTER]);
+  await saidIs(page, 'Код завершения: 13 (код клавиши, нажатой в конце).');
+  expect('the screen in Russian', await settledScreen(page), expectedScreen(['10 0.01'], { answer: '5.420931' }));
+
+  // Remembered by the next page, and switched back.
+  const next = await openPage({ width: 860, height: 560 });
+  expect('the next page', (await languageShown(next)).page, 'ru');
+  await next.click('#language');
+  expect('switched back', [(await languageShown(next)).page, (await languageShown(next)).heading], ['en', ENGLISH_HEADING]);
+  await next.close();
+  const third = await openPage({ width: 860, height: 560 });
+  expect('the page after', (await languageShown(third)).page, 'en');
+  await third.close();
+
+  // The browser's first language, nothing remembered.
+  for (const [languages, wanted] of [[['ru-RU', 'en-US'], 'ru'], [['en-GB', 'ru'], 'en'], [['ru'], 'ru']]) {
+    const context = await browser.createBrowserContext();
+    try {
+      const fresh = await openPage({ width: 860, height: 560 }, context, languages);
+      const shown = await languageShown(fresh);
+      expect(`navigator.languages ${languages}`, [shown.page, shown.heading], [wanted, wanted === 'ru' ? RUSSIAN_HEADING : ENGLISH_HEADING]);
+      if (wanted === 'ru') {
+        const english = await fresh.evaluate(englishShown);
+        if (english.length > 0) problems.push(`English shown in Russian at the start: ${JSON.stringify(english)}`);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+  return problems;
+}
+
 // A page of the browser, watched for errors and for anything it loads.
-async function openPage(viewport, on = browser) {
+async function openPage(viewport, on = browser, languages = null) {
   const page = await on.newPage();
   await page.setViewport(viewport);
+  // The browser's languages, as the page reads them.
+  if (languages) await page.evaluateOnNewDocument((l) => Object.defineProperty(navigator, 'languages', { get: () => l }), languages);
   page.setDefaultTimeout(10000);
   page.on('pageerror', (error) => pageErrors.push(`page error: ${error.message}`));
   page.on('console', (message) => {
@@ -895,6 +986,7 @@ try {
   report('Ctrl+C copies the text selected and Ctrl+V pastes it', await attempt(() => copyPasteCase(page, firefox)));
   report("an input method's text and line breaks reach the program", await attempt(() => inputEventsCase(page)));
   report('a wide screen keeps the 80 columns', await attempt(() => layoutCase(page, 860)));
+  report('the page in Russian or English, remembered, from the browser\'s language', await attempt(() => languageCase(page)));
   await page.close();
   await schemeCases();
 
