@@ -83,21 +83,39 @@
   var LARGEST_FONT = 16, SMALLEST_FONT = 12, NARROWEST_CELL = 7;
   var screen = box.querySelector('.xterm-screen');
   function cellWidth() { return screen.getBoundingClientRect().width / term.cols; }
-  function fitToWidth() {
+
+  // The width the terminal's cells have in the page.
+  function room() {
     var style = getComputedStyle(box);
-    var room = box.parentElement.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) -
-               parseFloat(style.borderLeftWidth) - parseFloat(style.borderRightWidth);
+    return box.parentElement.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) -
+           parseFloat(style.borderLeftWidth) - parseFloat(style.borderRightWidth);
+  }
+
+  // 80 columns at the largest font that fits them, not below the legible
+  // one; whether they fit.
+  function fitColumns(width) {
     var size = LARGEST_FONT;
     term.options.fontSize = size;
     if (term.cols !== COLUMNS) term.resize(COLUMNS, ROWS);
-    while (size > SMALLEST_FONT && cellWidth() * COLUMNS > room) {
-      var scaled = Math.floor(((size * room) / (cellWidth() * COLUMNS)) * 4) / 4;
+    while (size > SMALLEST_FONT && cellWidth() * COLUMNS > width) {
+      var scaled = Math.floor(((size * width) / (cellWidth() * COLUMNS)) * 4) / 4;
       size = Math.max(SMALLEST_FONT, scaled < size ? scaled : size - 0.25);
       term.options.fontSize = size;
     }
-    if (cellWidth() * COLUMNS <= room && cellWidth() >= NARROWEST_CELL) return;
+    return cellWidth() * COLUMNS <= width && cellWidth() >= NARROWEST_CELL;
+  }
+
+  // The legible font, its cells wide enough, and the columns that fit.
+  function fitFewerColumns(width) {
+    var size = SMALLEST_FONT;
+    term.options.fontSize = size;
     while (cellWidth() < NARROWEST_CELL && size < LARGEST_FONT) term.options.fontSize = size += 0.25;
-    term.resize(Math.max(FEWEST_COLUMNS, Math.min(COLUMNS, Math.floor(room / cellWidth()))), ROWS);
+    term.resize(Math.max(FEWEST_COLUMNS, Math.min(COLUMNS, Math.floor(width / cellWidth()))), ROWS);
+  }
+
+  function fitToWidth() {
+    var width = room();
+    if (!fitColumns(width)) fitFewerColumns(width);
   }
   fitToWidth();
   window.addEventListener('resize', fitToWidth);
@@ -127,11 +145,11 @@
   var row = freshRow();
 
   function hear(text) {
-    var words = text.trim();
-    if (words === '') return;
+    var shown = text.trim();
+    if (shown === '') return;
     var line = document.createElement('p');
-    line.lang = /[\u0400-\u04ff]/.test(words) || !/[a-z]{2}/i.test(words) ? 'ru' : 'en';
-    line.textContent = words;
+    line.lang = /[\u0400-\u04ff]/.test(shown) || !/[a-z]{2}/i.test(shown) ? 'ru' : 'en';
+    line.textContent = shown;
     dialogue.appendChild(line);
   }
 
