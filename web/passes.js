@@ -716,7 +716,11 @@
     var passes = WORDS.passes(run ? run.passes.length : 0);
     var fault = status === null ? null : faultOnTerminal();
     var ended = refinementEnd();
-    if (fault) endLine.textContent = WORDS.end.faulted(passes, fault);
+    if (fault) {
+      // The fault report is the program's, in English whatever the page's language.
+      endLine.textContent = WORDS.end.faulted(passes);
+      endLine.appendChild(element('span', { lang: 'en' }, fault));
+    }
     else if (ended) endLine.textContent = ended;
     else if (status === null) endLine.textContent = run ? WORDS.end.running(passes) : '';
     else if (!run) endLine.textContent = WORDS.end.noRefinement;

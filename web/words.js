@@ -81,7 +81,8 @@
         passes: function (count) { return count + (count === 1 ? ' pass' : ' passes'); },
         end: {
           running: function (passes) { return 'Running: ' + passes + ' so far.'; },
-          faulted: function (passes, fault) { return 'The run faulted after ' + passes + ': ' + fault; },
+          // The fault report's own words follow, in English.
+          faulted: function (passes) { return 'The run faulted after ' + passes + ': '; },
           noRefinement: 'The run ended before the refinement began.',
           noPass: 'No pass: before the first, the test compares the starting value 1e11 with the precision, and it is not greater.',
           countLimitFirst: function (n) {
@@ -206,7 +207,7 @@
         passes: function (count) { return count + ' ' + russianPlural(count, 'проход', 'прохода', 'проходов'); },
         end: {
           running: function (passes) { return 'Идёт вычисление; завершено: ' + passes + '.'; },
-          faulted: function (passes, fault) { return 'Работа прервана ошибкой; завершено: ' + passes + '. ' + fault; },
+          faulted: function (passes) { return 'Работа прервана ошибкой; завершено: ' + passes + '. '; },
           noRefinement: 'Работа закончилась до начала уточнения.',
           noPass: 'Ни одного прохода: перед первым проверка сравнивает начальное значение 1e11 с точностью, и оно не больше её.',
           countLimitFirst: function (n) {

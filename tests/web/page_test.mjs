@@ -862,6 +862,15 @@ const ENGLISH_HEADING = '7-3: an integral by the right-rectangle rule';
 // browser's first language decides (its own context, with nothing
 // remembered).
 async function languageCase(page) {
+  try {
+    return await switchedLanguages(page);
+  } finally {
+    // English again, remembered, for the cases after, whatever happened here.
+    await page.evaluate(() => window.sevenThreeWords.choose('en'));
+  }
+}
+
+async function switchedLanguages(page) {
   const problems = [];
   const expect = (what, got, wanted) => {
     if (JSON.stringify(got) !== JSON.stringify(wanted)) problems.push(`${what}: ${JSON.stringify(got)}, expected ${JSON.stringify(wanted)}`);
@@ -884,6 +893,14 @@ async function languageCase(page) {
   await pressKeys(page, [ENTER]);
   await saidIs(page, 'Код завершения: 13 (код клавиши, нажатой в конце).');
   expect('the screen in Russian', await settledScreen(page), expectedScreen(['10 0.01'], { answer: '5.420931' }));
+  // Counts that wrap, and a fault after two passes, whose report stays the program's English.
+  await startRun(page);
+  await pressKeys(page, ['-16384 -1', ENTER]);
+  await page.waitForFunction(() => window.exitStatus !== null);
+  await saidIs(page, 'Код завершения: 3 (работу прервала ошибка вычислений с плавающей точкой; сообщение о ней — в терминале).');
+  await page.waitForFunction(() => document.querySelector('#passes-end [lang="en"]')?.textContent === 'Floating point error: Divide by 0.');
+  const faulted = await page.evaluate(englishShown);
+  if (faulted.length > 0) problems.push(`English shown in Russian after a fault: ${JSON.stringify(faulted)}`);
 
   // Remembered by the next page, and switched back.
   const next = await openPage({ width: 860, height: 560 });
