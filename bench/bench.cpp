@@ -9,14 +9,14 @@
 
 namespace {
 
-void integrand(benchmark::State& state) {
+void integrand_per_call(benchmark::State& state) {
     float t = 0.001f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f(t));
         t = t < 1.3f ? t + 0.001f : 0.001f;
     }
 }
-BENCHMARK(integrand);
+BENCHMARK(integrand_per_call);
 
 // The passes of the deep run, by the program's own refinement: a negative
 // precision is never met, so the passes go on until the count would pass

@@ -3,8 +3,9 @@
 // 0, fifteen passes of 1 to 16384 subintervals, 32767 rectangles.  Prints the last pass's sum by
 // its bits
 // (%a), and, given a number of repetitions, the best time of a rectangle
-// in nanoseconds.  Built for each extended type, and by bench/figures.py
-// for node as WebAssembly, so that the three can be set side by side.
+// in nanoseconds.  Built for each extended type, and as WebAssembly for
+// node (bench/deep_run_node.cmake), so that the three can be set side by
+// side.
 #include "program/rectangle_rule.h"
 #include "program/refinement.h"
 

@@ -1,21 +1,25 @@
 #!/usr/bin/env python3
 """The program's speed at both ends, as ratios against programs measured in
-the same run: instructions per rectangle against the hand-written loop (the
-floor), the plain float/double port with pow and the same port with
-products; the software type against the x87 unit, in instructions and in
-time, and its WebAssembly build under node against it natively;
+the same run: instructions per rectangle with each type, and against the
+hand-written loop (the program's loop written out plainly, the reference it
+must not exceed), the plain float/double port with pow and the same port
+with products; the software type against the x87 unit, in instructions and
+in time, and its WebAssembly build under node against it natively;
 instructions per digit and per blank of the scanner; the instructions of a
 run that faults at once against /bin/true, in the C locale and in a user's
-environment; and a short run against the two ports, in instructions and in
-whole-process time.  Instruction counts come from callgrind and repeat
-exactly; the times are medians or bests and vary.
+environment (with a locale of the archive, with C.UTF-8, and the package's
+program linked against the shared C library where it is built); and a
+short run against the two ports, in instructions and in whole-process time.
+Instruction counts come from callgrind and repeat exactly; a time is the
+median of the ratios of paired runs that take turns, stated with its spread
+(the quartiles), and varies.
 
 usage: bench/figures.py BUILD_DIR [--check]
 
 With --check, fails when a figure is past its limit, or differs from what
 the table of doc/speed.md states for it by more than the figure's noise, so that a
-stale figure fails.  The WebAssembly figure needs emscripten's em++ and
-node; without them it is skipped with a message."""
+stale figure fails.  The WebAssembly figure needs emscripten (the build's
+target deep_run_web) and node; without them it is skipped with a message."""
 import os
 import re
 import shutil
@@ -33,20 +37,27 @@ DIGITS = 1_000_000
 BLANKS = 1_000_000
 
 C_LOCALE = {"LC_ALL": "C"}
-# A user at a terminal: the settings a login shell leaves.
-USER = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
+# A user at a terminal: the settings a login shell leaves, with a locale of
+# the system's locale archive; and the same with C.UTF-8, which glibc keeps
+# as a folder of its own.
+USER = {"TERM": "xterm-256color", "LANG": "en_US.UTF-8"}
+USER_C_UTF8 = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
 
 # figure: (the row of doc/speed.md's table, limit or None, noise).  The noise is the
 # relative difference allowed between a measurement and the table's
 # statement of it: instruction counts repeat, the times vary from run to
 # run and from machine to machine.
-COUNT, TIME = 0.03, 0.5
+# A time is the median of the ratios of paired runs that take turns, held
+# to a quarter of the smaller of the statement and the measurement, so that
+# a statement 30% off either way fails.
+COUNT, TIME = 0.03, 0.25
 FIGURES = {
+    "rectangle": ("instructions per rectangle, the x87 unit", 66, COUNT),
+    "rectangle (software type)": ("instructions per rectangle, the software type", 1110, COUNT),
     "rectangle / hand loop": ("instructions per rectangle, against the hand-written loop", 1.03, COUNT),
     "rectangle / plain port": ("instructions per rectangle, against the plain port (`pow`)", None, COUNT),
     "rectangle / product port": ("instructions per rectangle, against the product port", None, COUNT),
-    # 1,250 instructions a rectangle against the x87 unit's 65.
-    "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", 19.2, COUNT),
+    "software type / x87 unit (instructions)": ("instructions per rectangle, software type against the x87 unit", None, COUNT),
     "software type / x87 unit (time)": ("time per rectangle, software type against the x87 unit", None, TIME),
     "WebAssembly / software type (time)": ("time per rectangle, WebAssembly under node against the native software type", 3.0, TIME),
     # Held to its limit only: a time in milliseconds is the machine's.
@@ -55,7 +66,9 @@ FIGURES = {
     "digit": ("instructions per digit of a long precision", 25, COUNT),
     "blank": ("instructions per blank between the two numbers", 12, COUNT),
     "fault run / true (C locale)": ("a run that faults at once, against `/bin/true`, in `env -i LC_ALL=C`", 2.5, COUNT),
-    "fault run / true (user)": ("a run that faults at once, against `/bin/true`, in a user's environment", 2.5, COUNT),
+    "fault run / true (user)": ("a run that faults at once, against `/bin/true`, in a user's environment", 1.0, COUNT),
+    "fault run / true (C.UTF-8)": ("the same with `LANG=C.UTF-8`", 1.3, COUNT),
+    "fault run / true (package, user)": ("the same in a user's environment, the package's program (shared C library)", None, COUNT),
     "short run / plain port (instructions)": ("a short run (`1000`, `0.1`), against the plain port, in instructions", 1.0, COUNT),
     "short run / product port (instructions)": ("the same short run against the product port, in instructions", None, COUNT),
     "short run / plain port (time)": ("the same short run, whole process time, against the plain port", None, TIME),
@@ -64,12 +77,15 @@ FIGURES = {
 
 
 def readme_figures(path):
-    """The rows of doc/speed.md's table: its text of a row, and the value it states."""
+    """The rows of doc/speed.md's table: its text of a row, and the value it
+    states (a time followed by its spread, "6.3 (6.1–6.6)")."""
     stated = {}
     for line in open(path, encoding="utf-8"):
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) == 3 and re.fullmatch(r"[0-9.]+", cells[1]):
-            stated[cells[0]] = float(cells[1])
+        if len(cells) == 3:
+            m = re.fullmatch(r"([0-9.]+)(?: \([0-9.]+–[0-9.]+\))?", cells[1])
+            if m:
+                stated[cells[0]] = float(m.group(1))
     return stated
 
 
@@ -95,26 +111,56 @@ def answer(command, stdin_bytes):
     return out.split(b"i=")[-1].split()[0] if b"i=" in out else out.split()[-1]
 
 
-def median_times(commands, stdin_bytes, runs=201):
-    """The median wall time of each command's whole process on stdin_bytes.
-    The commands take turns, run by run, so that whatever else the machine
-    does at a moment weighs on each of them alike and their ratios hold."""
-    times = [[] for _ in commands]
-    with tempfile.TemporaryFile() as f:
-        f.write(stdin_bytes)
-        for _ in range(runs):
-            for command, taken in zip(commands, times):
-                f.seek(0)
-                start = time.perf_counter()
-                subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                taken.append(time.perf_counter() - start)
-    return [sorted(taken)[runs // 2] for taken in times]
+def paired_ratio(first, second, pairs):
+    """first() / second(), two timings, over pairs runs that take turns, so
+    that whatever else the machine does at a moment weighs on both alike:
+    the median of the pairs' ratios, and its spread, the quartiles."""
+    ratios = []
+    for _ in range(pairs):
+        a = first()
+        ratios.append(a / second())
+    ratios.sort()
+    return ratios[pairs // 2], (ratios[pairs // 4], ratios[(3 * pairs) // 4])
+
+
+def on_one_processor():
+    """A preexec_fn that holds the process to the first processor this one
+    may use.  Both sides of a timed pair then run on the same processor:
+    left to the scheduler, a pair's two runs land on processors of other
+    speeds, caches and loads, and a ratio moved by a third from one
+    measurement to the next."""
+    cpu = min(os.sched_getaffinity(0))
+    return lambda: os.sched_setaffinity(0, {cpu})
+
+
+def process_time(command, stdin_bytes):
+    """A timing: the wall time of command's whole process on stdin_bytes,
+    on one processor."""
+    def timed():
+        with tempfile.TemporaryFile() as f:
+            f.write(stdin_bytes)
+            f.seek(0)
+            start = time.perf_counter()
+            subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           preexec_fn=on_one_processor())
+            return time.perf_counter() - start
+    return timed
+
+
+def deep_run_time(command):
+    """A timing: the best of three deep runs in one process, per rectangle,
+    on one processor."""
+    return lambda: deep_run(command, 3, on_one_processor())[1]
+
+
+def has_locale(name):
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    return name.lower().replace("utf-8", "utf8") in [l.lower() for l in listed]
 
 
 def best_time_on_one_core(command, stdin_bytes, runs=21):
     """The best wall time of command's whole process on stdin_bytes, in
     milliseconds, the process held to one processor."""
-    cpu = min(os.sched_getaffinity(0))
     best = None
     with tempfile.TemporaryFile() as f:
         f.write(stdin_bytes)
@@ -122,35 +168,30 @@ def best_time_on_one_core(command, stdin_bytes, runs=21):
             f.seek(0)
             start = time.perf_counter()
             subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
+                           preexec_fn=on_one_processor())
             took = (time.perf_counter() - start) * 1000
             best = took if best is None else min(best, took)
     return best
 
 
-def deep_run(command, repetitions=0):
+def deep_run(command, repetitions=0, preexec_fn=None):
     """The deep run's sum by its bits, and its best time per rectangle in ns."""
-    out = subprocess.run(command + [str(repetitions)], capture_output=True, check=True).stdout.split()
+    out = subprocess.run(command + [str(repetitions)], capture_output=True, check=True,
+                         preexec_fn=preexec_fn).stdout.split()
     return out[0].decode(), float(out[1]) if repetitions else None
 
 
 def webassembly_deep_run(build):
-    """bench/deep_run.cpp built by em++ for node, or None where either is missing."""
-    emxx, node = shutil.which("em++"), shutil.which("node")
-    if not emxx or not node:
-        print("skipped: the WebAssembly deep run needs em++ (emscripten) and node")
+    """bench/deep_run.cpp as WebAssembly for node, built by the build's target
+    deep_run_web (which emcmake configures), or None where emscripten or
+    node is missing."""
+    node = shutil.which("node")
+    built = node and subprocess.run(["cmake", "--build", build, "--target", "deep_run_web"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    if not built:
+        print("skipped: the WebAssembly deep run needs emscripten (the target deep_run_web) and node")
         return None
-    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = os.path.join(build, "deep_run_wasm.js")
-    env = dict(os.environ)
-    if os.path.isdir("/usr/share/nodejs/acorn"):  # as web/page.cmake says why
-        env["NODE_PATH"] = "/usr/share/nodejs"
-    subprocess.run([emxx, "-O2", "-std=c++20", "-DSEVEN_THREE_SOFT_EXT", "-I" + os.path.join(source, "src"),
-                    "-include", os.path.join(source, "web", "bit_cast.h"), "-ffp-contract=off", "-fno-fast-math",
-                    os.path.join(source, "bench", "deep_run.cpp"), os.path.join(source, "src", "extended", "softext.cpp"),
-                    os.path.join(source, "bench", "deep_run_fault_web.cpp"),
-                    "-sENVIRONMENT=node", "-sSINGLE_FILE=1", "-o", out], check=True, env=env)
-    return [node, out]
+    return [node, os.path.join(build, "deep_run_web", "deep_run_node.js")]
 
 
 def main():
@@ -165,8 +206,9 @@ def main():
     soft_run = [os.path.join(build, "deep_run_soft")]
     true = [shutil.which("true")]
 
-    # The floor computes the program's sum to the bit: its bits against the
-    # program's own functions' with each type, and its printed answer.
+    # The hand-written loop computes the program's sum to the bit: its bits
+    # against the program's own functions' with each type, and its printed
+    # answer.
     hand_bits = answer(hand, DEEP).decode()
     for run in (x87_run, soft_run):
         if deep_run(run)[0] != hand_bits:
@@ -174,39 +216,50 @@ def main():
     if answer(program, DEEP).decode() != "%f" % float.fromhex(hand_bits):
         sys.exit("the hand-written loop does not give the program's answer")
 
-    figures = {}
+    figures, spreads = {}, {}
     rect = per_rectangle(program)
     figures["rectangle"] = rect
+    figures["rectangle (software type)"] = per_rectangle(soft)
     figures["rectangle / hand loop"] = rect / per_rectangle(hand)
     figures["rectangle / plain port"] = rect / per_rectangle(plain)
     figures["rectangle / product port"] = rect / per_rectangle(products)
     figures["software type / x87 unit (instructions)"] = per_rectangle(soft) / rect
-    soft_time = deep_run(soft_run, 101)[1]
-    figures["software type / x87 unit (time)"] = soft_time / deep_run(x87_run, 101)[1]
+    name = "software type / x87 unit (time)"
+    figures[name], spreads[name] = paired_ratio(deep_run_time(soft_run), deep_run_time(x87_run), 51)
     # The slower type's, for the platforms that have only the software type.
-    with_table, without = max((best_time_on_one_core(run + ["--passes"], TABLE), best_time_on_one_core(run, TABLE))
-                              for run in (program, soft))
-    figures["deep run with --passes (ms)"] = with_table
-    figures["deep run with --passes / without (time)"] = with_table / without
+    slower = max((best_time_on_one_core(run + ["--passes"], TABLE), run) for run in (program, soft))
+    figures["deep run with --passes (ms)"] = slower[0]
+    name = "deep run with --passes / without (time)"
+    figures[name], spreads[name] = paired_ratio(process_time(slower[1] + ["--passes"], TABLE),
+                                                process_time(slower[1], TABLE), 21)
     wasm = webassembly_deep_run(build)
     if wasm:
-        bits, wasm_time = deep_run(wasm, 101)
+        bits = deep_run(wasm)[0]
         if bits != hand_bits:
             sys.exit("the WebAssembly deep run's sum %s is not the program's %s" % (bits, hand_bits))
-        figures["WebAssembly / software type (time)"] = wasm_time / soft_time
+        name = "WebAssembly / software type (time)"
+        figures[name], spreads[name] = paired_ratio(deep_run_time(wasm), deep_run_time(soft_run), 21)
     base = instructions(program, b"10\n1e99999\n")
     figures["digit"] = (instructions(program, b"10\n1" + b"0" * DIGITS + b"\n") - base) / DIGITS
     base = instructions(program, b"10\n1e10\n")
     figures["blank"] = (instructions(program, b"10\n" + b" " * BLANKS + b"1e10\n") - base) / BLANKS
     figures["fault run / true (C locale)"] = instructions(program, FAULT) / instructions(true, b"")
+    package = [os.path.join(build, "package", "7-3")]
     with tempfile.TemporaryDirectory() as home:
-        user = dict(USER, HOME=home)
+        user, c_utf8 = dict(USER, HOME=home), dict(USER_C_UTF8, HOME=home)
+        if not has_locale(USER["LANG"]):
+            sys.exit("the locale %s is not installed (localedef -i en_US -f UTF-8 en_US.UTF-8)" % USER["LANG"])
         figures["fault run / true (user)"] = instructions(program, FAULT, user) / instructions(true, b"", user)
+        figures["fault run / true (C.UTF-8)"] = instructions(program, FAULT, c_utf8) / instructions(true, b"", c_utf8)
+        if os.path.exists(package[0]):
+            figures["fault run / true (package, user)"] = (instructions(package, FAULT, user) /
+                                                           instructions(true, b"", user))
+        else:
+            print("skipped: the package's program, %s, is not built" % package[0])
     figures["short run / plain port (instructions)"] = instructions(program, SHORT) / instructions(plain, SHORT)
     figures["short run / product port (instructions)"] = instructions(program, SHORT) / instructions(products, SHORT)
-    short_time, plain_time, products_time = median_times([program, plain, products], SHORT)
-    figures["short run / plain port (time)"] = short_time / plain_time
-    figures["short run / product port (time)"] = short_time / products_time
+    for name, port in (("short run / plain port (time)", plain), ("short run / product port (time)", products)):
+        figures[name], spreads[name] = paired_ratio(process_time(program, SHORT), process_time(port, SHORT), 101)
 
     readme = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "doc", "speed.md")
     stated = readme_figures(readme)
@@ -227,9 +280,12 @@ def main():
                 # The table rounds to two or three figures: half its last
                 # digit is allowed besides the noise.
                 decimals = len(("%g" % stated[row]).partition(".")[2])
-                if abs(value - stated[row]) > noise * stated[row] + 0.5 * 10 ** -decimals:
+                allowed = noise * min(value, stated[row]) + 0.5 * 10 ** -decimals
+                if abs(value - stated[row]) > allowed:
                     failed.append("%s: measured %.3g, doc/speed.md states %g" % (name, value, stated[row]))
                     notes.append("STALE")
+        if name in spreads:
+            notes.insert(0, "spread %.3g–%.3g" % spreads[name])
         print("%-42s %8.2f%s" % (name, value, "   (%s)" % ", ".join(notes) if notes else ""))
     if check and failed:
         sys.exit("\n".join(failed))

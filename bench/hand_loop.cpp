@@ -1,8 +1,11 @@
-// The floor of the refinement loop's cost: the program's own operations in
-// the program's own order, rounded at the same places, written out by hand
-// in one function with the x87 unit's long double.  Its answer is the
-// program's to the bit (bench/figures.py checks it), so its instruction
-// count per rectangle is what the program's loop should come near.
+// The refinement loop written out plainly by hand: the program's own
+// operations in the program's own order, rounded at the same places, in one
+// function with the x87 unit's long double, as a straightforward port that
+// kept the roundings would have it.  Its answer is the program's to the bit
+// (bench/figures.py checks it).  It is not a floor (the program's loop
+// takes fewer instructions: with the lower limit 0 its abscissa is the
+// exact product alone), but the reference that the program's loop must not
+// exceed.
 #include <bit>
 #include <cmath>
 #include <cstdint>

@@ -188,7 +188,7 @@ expected reference(const std::string& text) {
 }  // namespace
 
 // The fault report ends the run here by coming back to the check.
-void fp_exit(int status) {
+void end_run(int status) {
     fault_status = status;
     siglongjmp(after_fault, 1);
 }

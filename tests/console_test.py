@@ -14,7 +14,7 @@ import termios
 import time
 import unittest
 
-from program import PROGRAM, RUNNER, WINDOWS, Terminal, environment, wait_for_raw
+from program import PROGRAM, RUNNER, WINDOWS, Terminal, dialogue, environment, wait_for_raw
 
 UNDER_WINE = WINDOWS and bool(RUNNER) and os.path.basename(RUNNER[0]).startswith("wine")
 PROBE = os.environ.get("SEVEN_THREE_CONSOLE_PROBE")
@@ -97,11 +97,11 @@ def read_report(path, wanted, deadline=60.0):
         time.sleep(0.01)
 
 
-def batch_file(directory, lines_before=()):
-    """A batch file that echoes lines_before, runs the program and shows its
-    status as cmd.exe sees it.  A %ERRORLEVEL% on the program's own line
-    would be expanded before the program runs, on Windows; on a line of its
-    own it is the program's."""
+def batch_file(directory, lines_before=(), commands_after=()):
+    """A batch file that echoes lines_before, runs the program, shows its
+    status as cmd.exe sees it and runs commands_after.  A %ERRORLEVEL% on
+    the program's own line would be expanded before the program runs, on
+    Windows; on a line of its own it is the program's."""
     path = os.path.join(directory, "run.bat")
     with open(path, "w", newline="\r\n") as f:
         f.write("@echo off\n")
@@ -109,6 +109,8 @@ def batch_file(directory, lines_before=()):
             f.write("echo %s\n" % line)
         f.write('"%s"\n' % windows_path(PROGRAM))
         f.write("echo status %ERRORLEVEL%\n")
+        for command in commands_after:
+            f.write(command + "\n")
     return path
 
 
@@ -124,6 +126,22 @@ class Dialogue(unittest.TestCase):
             self.assertEqual(text_of(con.screen[shown:]), "", "the key was echoed")
             self.assertEqual(con.settings(), con.settings_before)
             self.assertEqual(con.pending_input(), 0)
+
+
+    def test_ctrl_c_at_a_question_ends_the_run_as_it_ends_any_program(self):
+        # Wine's console on a terminal makes the typed Ctrl-C the console's
+        # Ctrl-C event, whose default handler ends the program.
+        for prompt, typed in ((PROMPT_COUNT, b""), (PROMPT_PRECISION, b"10\r")):
+            with self.subTest(prompt=prompt), Console() as con:
+                if typed:
+                    con.answer(PROMPT_COUNT, b"10")
+                con.read_text(prompt)
+                wait_for_raw(con, what="the console never read the terminal raw")
+                con.type(b"\x03")
+                self.assertEqual(con.wait(timeout=60), CTRL_C_EXIT)
+                self.assertNotIn("Floating point error", con.text())
+                self.assertNotIn("Ответ", con.text())
+                self.assertEqual(con.settings(), con.settings_before)
 
 
 @unittest.skipUnless(UNDER_WINE, "needs the Windows build under wine")
@@ -168,6 +186,23 @@ class Cmd(unittest.TestCase):
         text, status = self.run_in_cmd(b"10", "Д".encode(), "status 132\n")
         self.assertTrue(text.endswith(DIALOGUE + "status 132\n"), text)
         self.assertEqual(status, 132)
+
+    def test_a_paste_in_pieces_at_the_key_wait_goes_whole(self):
+        # The rest of the paste would be the next command's input: cmd's
+        # own line read, which shows what it got.
+        with tempfile.TemporaryDirectory() as directory:
+            batch = batch_file(directory, commands_after=["set /p REST=", "echo rest [%REST%]"])
+            with Console(argv=RUNNER + ["cmd", "/c", windows_path(batch)]) as con:
+                con.to_the_key_wait()
+                for byte in b"qwerty\r":
+                    con.type(bytes([byte]))
+                    time.sleep(0.002)  # the pieces of a paste, as they arrive
+                con.read_text("status 113\n")
+                con.type(b"x\r")
+                con.read_text("rest [")
+                con.read_text("]\n")
+                con.wait()
+                self.assertIn("\nstatus 113\nx\nrest [x]\n", con.text())
 
     def test_a_fault_reported_on_the_console(self):
         ending = "\nFloating point error: Divide by 0.\nAbnormal program termination\nstatus 3\n"
@@ -265,6 +300,25 @@ class ControlEvent(unittest.TestCase):
         self.assertEqual(during, before & ~line_echo_processed)
         self.assertEqual(int(status), CTRL_C_EXIT)
         self.assertEqual(int(after, 16), before)
+
+    def test_a_ctrl_c_event_at_the_key_wait_lets_the_buffered_answer_out(self):
+        # Standard output a file, where the answer waits in the program's
+        # buffer for the end of the run; the questions go there too, so the
+        # numbers are typed as soon as the console reads the terminal.
+        with tempfile.TemporaryDirectory() as directory:
+            report = os.path.join(directory, "report")
+            out = os.path.join(directory, "out.txt")
+            argv = RUNNER + [PROBE, windows_path(report), "ctrl-c", windows_path(PROGRAM), windows_path(out)]
+            with Console(argv=argv) as con:
+                wait_for_raw(con, what="the console never read the terminal raw")
+                con.type(b"10 0.01\r")
+                read_report(report, "waiting")
+                self.assertEqual(con.wait(timeout=60), 0, con.text())
+            _, status, _, _ = read_report(report, "exit")
+            with open(out, "rb") as f:
+                written = f.read()
+        self.assertEqual(int(status), CTRL_C_EXIT)
+        self.assertEqual(written, dialogue("5.420931"))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,15 @@ TEST(CodePage866, EveryByteRoundTrips) {
     }
 }
 
+TEST(CodePage866, CharactersItLacksHaveNoByte) {
+    // Beside and inside the blocks of Cyrillic letters and box drawing
+    // that the byte tables cover, and beyond them.
+    const char32_t lacking[] = {U'\u0080', U'\u00A1', U'\u0400',    U'\u040F', U'\u0450',
+                                U'\u045F', U'\u0460', U'\u24FF',    U'\u2501', U'\u2503',
+                                U'\u25A1', U'\u20AC', U'\U0001F600'};
+    for (const char32_t c : lacking) EXPECT_EQ(cp866_code(c), 0) << static_cast<unsigned>(c);
+}
+
 TEST(CodePage866, CharactersOfBytes) {
     const struct {
         unsigned char byte;

@@ -91,5 +91,26 @@ class Groff(Rendering):
         self.check(groff("latin1"), ascii=True)
 
 
+# Rules of the terminal that the manual states, each tested on a terminal
+# (terminal_test, shell_test, jobs_test): their words stay in the page.
+TERMINAL_RULES = (
+    "A line that is only its end gives Enter, 13; an end of input typed there",
+    "A Backspace typed ahead is taken by the terminal's line editing itself, as an erase, and cannot be recovered",
+    "every end of the run (the key wait, a fault report, a failure report) discards all input typed or pasted",
+    "A program that is not in the terminal's foreground never changes the terminal's settings",
+    "It is cleared on standard output when that is a terminal, and otherwise on the controlling terminal",
+)
+
+
+@unittest.skipUnless(shutil.which("groff") and shutil.which("preconv"), "groff is not installed")
+class TerminalRules(unittest.TestCase):
+    def test_the_rules_are_stated(self):
+        status, text, _ = groff("utf8")
+        self.assertEqual(status, 0)
+        text = words(text).replace("\u2019", "'")
+        for rule in TERMINAL_RULES:
+            self.assertIn(rule, text)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,7 +1,9 @@
 """Running the program as its users do: with standard input from a pipe or a
 file, or on a pseudo-terminal that is its controlling terminal."""
+import ctypes
 import fcntl
 import os
+import resource
 import select
 import shlex
 import signal
@@ -16,6 +18,8 @@ PROGRAM = os.environ.get("SEVEN_THREE", os.path.join(os.path.dirname(__file__), 
 SOFT_PROGRAM = os.environ.get("SEVEN_THREE_SOFT")
 # A cross-built program runs under an emulator, such as qemu-aarch64.
 RUNNER = shlex.split(os.environ.get("SEVEN_THREE_RUNNER", ""))
+# The sanitizers the program was built with, if any (address,undefined).
+SANITIZED = bool(os.environ.get("SEVEN_THREE_SANITIZE"))
 FIXTURES = os.environ.get("FIXTURES_DIR", os.path.join(os.path.dirname(__file__), "fixtures"))
 # The Windows build, run under wine: its console is no pseudo-terminal, and
 # it has no Linux descriptors, signals or locales.
@@ -83,14 +87,31 @@ def run(stdin_bytes, via="pipe", env=None, timeout=60, program=None):
     return p.returncode, p.stdout, p.stderr
 
 
+# personality(2)'s flag that turns off the randomisation of the address space.
+ADDR_NO_RANDOMIZE = 0x0040000
+
+
+def apply_limits(limits):
+    """Sets the resource limits given as (RLIMIT_..., value), in a child
+    before it executes.  A limited stack also gets a fixed place: with the
+    address space randomised, the start of the stack moves by up to a few
+    KB from run to run, and so would the room left under the limit."""
+    for which, value in limits:
+        if which == resource.RLIMIT_STACK:
+            ctypes.CDLL(None).personality(ADDR_NO_RANDOMIZE)
+        resource.setrlimit(which, (value, resource.getrlimit(which)[1]))
+
+
 class Terminal:
-    """The program on a new pseudo-terminal, as its controlling terminal.
+    """The program on a new pseudo-terminal, as its controlling terminal
+    (or, with controlling false, only as its standard descriptors), with the
+    resource limits given as (RLIMIT_..., value).
 
     The test keeps the terminal's own side open so that it can read the
     terminal's settings and its input queue before and after the run."""
 
     def __init__(self, env=None, stdout_path=None, setup=None, argv=None, pass_fds=(), stdout_fd=None,
-                 stderr_path=None):
+                 stderr_path=None, limits=(), controlling=True):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         if setup:
@@ -102,7 +123,9 @@ class Terminal:
 
         def become_session_leader():
             os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if controlling:
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            apply_limits(limits)
 
         self.proc = subprocess.Popen(
             argv or command(), stdin=slave, stdout=out or stdout_fd or slave, stderr=err or slave,
@@ -245,3 +268,64 @@ while True:
         os.write(report, b"exit %d\n" % os.waitstatus_to_exitcode(status))
         break
 """
+
+
+def process_state(pid):
+    """The state letter of /proc/PID/stat: R, S, T (stopped), ..."""
+    with open("/proc/%d/stat" % pid) as f:
+        return f.read().rsplit(") ", 1)[1][0]
+
+
+def wait_until(condition, what, deadline=10.0):
+    """Waits until condition() holds, looking every 5 ms."""
+    end = time.monotonic() + deadline
+    while not condition():
+        if time.monotonic() > end:
+            raise AssertionError(what)
+        time.sleep(0.005)
+
+
+class Bash:
+    """An interactive bash on a new pseudo-terminal, with job control, as a
+    person has it; its prompt counts the command lines it has read,
+    "<1>$ " first.  PROGRAM is the command line that runs the program."""
+
+    def __init__(self, env=None):
+        self.directory = tempfile.TemporaryDirectory()
+        inputrc = os.path.join(self.directory.name, "inputrc")
+        with open(inputrc, "w") as f:
+            f.write("set enable-bracketed-paste off\n")
+        env = dict(env or environment(LC_ALL="C.UTF-8"), PS1="<$N>$ ", PROMPT_COMMAND="N=$((N+1))",
+                   N="0", INPUTRC=inputrc, HISTFILE="/dev/null")
+        self.term = Terminal(env, argv=["bash", "--norc", "--noprofile", "-i"])
+        self.prompts = 0
+        self.prompt()
+
+    PROGRAM = " ".join(shlex.quote(word) for word in command()).encode()
+
+    def prompt(self):
+        """Waits for the next prompt: bash reads its next command line."""
+        self.prompts += 1
+        self.term.read_until(b"<%d>$ " % self.prompts)
+
+    def run(self, line):
+        """Types a command line and waits for the prompt after it."""
+        self.term.type(line + b"\r")
+        self.prompt()
+
+    def modes(self):
+        return self.term.settings()
+
+    def foreground(self):
+        """The terminal's foreground process group."""
+        return os.tcgetpgrp(self.term.master)
+
+    def close(self):
+        self.term.close()
+        self.directory.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()

@@ -3,6 +3,7 @@ job, in its own foreground process group on the terminal that is its
 session's controlling terminal, and after every end nothing typed is left
 for the shell to read, the terminal is as the shell left it, and a computed
 answer is not lost."""
+import fcntl
 import os
 import resource
 import select
@@ -21,15 +22,19 @@ UTF8 = environment(LC_ALL="C.UTF-8")
 
 
 
+def non_blocking(fd):
+    fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+
+
 class Job:
     """The program as the job of the shell above, on a new terminal."""
 
-    def __init__(self, env=UTF8, stdout_path=None, stdout_fd=None):
+    def __init__(self, env=UTF8, stdout_path=None, stdout_fd=None, setup=None):
         self.reports, report_end = os.pipe()
         argv = [sys.executable, "-c", JOB_SHELL, str(report_end)] + command()
         try:
             self.term = Terminal(env, stdout_path=stdout_path, stdout_fd=stdout_fd, argv=argv,
-                                 pass_fds=(report_end,))
+                                 pass_fds=(report_end,), setup=setup)
         finally:
             os.close(report_end)
         self.pending = b""
@@ -110,7 +115,21 @@ class Ends(unittest.TestCase):
                 self.assertTrue(screen.endswith(fault_report(text).replace(b"\r", b"")), screen)
                 self.check_left_as_before(job)
 
-    def test_a_failure_leaves_nothing_of_a_long_last_line(self):
+    def test_a_fault_leaves_nothing_of_a_paste_of_several_lines(self):
+        # The lines after the one that was read, and the rest of a paste
+        # still arriving in a second piece.
+        for typed, text in [(b"0 0.01", "Divide by 0"), (b"10 abc", "Domain"), (b"10 2e4932", "Overflow")]:
+            with self.subTest(typed=typed), Job() as job:
+                job.term.read_until(b" n\r")
+                job.term.type(typed + b"\recho INJECTED\recho INJ")
+                time.sleep(0.01)  # the gap between the pieces is the case
+                job.term.type(b"ECTED\r")
+                self.assertEqual(job.status(), 3)
+                screen = job.term.screen.replace(b"\r", b"")
+                self.assertTrue(screen.endswith(fault_report(text).replace(b"\r", b"")), screen)
+                self.check_left_as_before(job)
+
+    def test_a_failure_leaves_nothing_of_a_long_last_line_and_those_after_it(self):
         # Standard output is another terminal, which hangs up once the first
         # question is on it: the second question cannot be written, while the
         # rest of the line that held the count is still queued.
@@ -127,7 +146,7 @@ class Ends(unittest.TestCase):
                     shown += os.read(screen, 4096)
                 os.close(screen)
                 screen = -1
-                job.term.type(b"10" + b" " * 600 + b"echo INJECTED\r")
+                job.term.type(b"10" + b" " * 600 + b"echo INJECTED\recho INJECTED\r")
                 self.assertEqual(job.status(), 3)
                 self.assertIn(b"7-3: cannot write standard output: ", job.term.screen)
                 self.check_left_as_before(job)
@@ -184,9 +203,13 @@ class Ends(unittest.TestCase):
     def test_a_run_stopped_at_the_key_wait_comes_back_to_its_modes(self):
         # A stop that the program catches puts back the terminal's modes; and
         # while the job is stopped the shell puts back its own.  Once
-        # continued, the wait takes one key without Enter and echoes nothing.
-        for sig in (signal.SIGSTOP, signal.SIGTTIN, signal.SIGTTOU):
-            with self.subTest(signal=sig), Job() as job:
+        # continued, the wait takes one key without Enter and echoes nothing;
+        # on a terminal left non-blocking the stop and the continue come while
+        # the wait waits for it to become readable.
+        cases = [(sig, setup) for sig in (signal.SIGSTOP, signal.SIGTTIN, signal.SIGTTOU, signal.SIGTSTP)
+                 for setup in (None, non_blocking)]
+        for sig, setup in cases:
+            with self.subTest(signal=sig, non_blocking=setup is not None), Job(setup=setup) as job:
                 answered(job.term)
                 job.kill(sig)
                 self.assertEqual(job.report(), "stopped")

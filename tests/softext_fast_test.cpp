@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -94,6 +96,91 @@ softext whole_cube(softext a) { return (a * a) * a; }
 TEST(SoftextFast, HandsOverAProductThatWillOverflow) {
     const softext x = value(one, bias + 6000);
     EXPECT_EXIT((softext_speculated<fast_cube, whole_cube>(x)), testing::ExitedWithCode(3),
+                "Floating point error: Overflow\\.\r?\nAbnormal program termination\r?\n");
+}
+
+// Singles and doubles taken straight from their bits, against the
+// widening: the normal ones the short way, every other kind handed over.
+softext_fast fast_from_float(float x) { return softext_fast(x); }
+softext whole_from_float(float x) { return widen(x); }
+softext_fast fast_from_double(double x) { return softext_fast(x); }
+softext whole_from_double(double x) { return widen(x); }
+
+TEST(SoftextFast, TakesSinglesAndDoublesAsTheWideningDoes) {
+    const float singles[] = {1.5f,
+                             -3.0f,
+                             0.001f,
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::min(),
+                             -std::numeric_limits<float>::min(),
+                             0.0f,
+                             -0.0f,
+                             std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    for (const float x : singles) {
+        const softext expected = whole_from_float(x),
+                      got = softext_speculated<fast_from_float, whole_from_float>(x);
+        EXPECT_EQ(got.bits.sig, expected.bits.sig) << x;
+        EXPECT_EQ(got.bits.se, expected.bits.se) << x;
+    }
+    const double doubles[] = {1.346,
+                              -0.987,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::min(),
+                              -0.0,
+                              std::numeric_limits<double>::denorm_min(),
+                              -std::numeric_limits<double>::infinity()};
+    for (const double x : doubles) {
+        const softext expected = whole_from_double(x),
+                      got = softext_speculated<fast_from_double, whole_from_double>(x);
+        EXPECT_EQ(got.bits.sig, expected.bits.sig) << x;
+        EXPECT_EQ(got.bits.se, expected.bits.se) << x;
+    }
+}
+
+// The narrowing to single the short way, against the whole narrowing (with
+// its exceptions recorded, not ending the run): roundings to even, up and
+// down, a carry into the exponent, and results that are not normal singles
+// (below the least normal, beyond the largest finite), which it hands over.
+float fast_narrow(softext x) { return to_single(softext_fast(x)); }
+float whole_narrow(softext x) {
+    unsigned flags = 0;
+    return softext_to_float(x.bits, flags);
+}
+
+TEST(SoftextFast, NarrowsToSingleAsTheWholeNarrowing) {
+    const std::uint64_t half = std::uint64_t{1} << 39;  // half the single's last place
+    const std::uint64_t significands[] = {
+        one,
+        one | half,
+        one | (half << 1) | half,
+        one | half | 1,
+        one | (half - 1),
+        ~std::uint64_t{0},
+        ~std::uint64_t{0} - half + 1,
+        0xA5A5A5A5A5A5A5A5u,
+    };
+    const int exponents[] = {bias - 127, bias - 126, bias - 1,  bias,
+                             bias + 1,   bias + 127, bias + 128};
+    for (const std::uint64_t sig : significands)
+        for (const int e : exponents)
+            for (const int sign : {0, 0x8000}) {
+                const softext x = value(sig, sign | e);
+                const float expected = whole_narrow(x),
+                            got = softext_speculated<fast_narrow, whole_narrow>(x);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
+                    << std::hex << sig << " at " << e - bias;
+            }
+}
+
+// A narrowing that rounds past the largest finite single: the whole
+// narrowing faults there, and so must the short way, by handing it over.
+float faulting_narrow(softext x) { return to_single(x); }
+
+TEST(SoftextFast, HandsOverANarrowingThatOverflows) {
+    const softext x = value(~std::uint64_t{0}, bias + 127);
+    EXPECT_EXIT((softext_speculated<fast_narrow, faulting_narrow>(x)), testing::ExitedWithCode(3),
                 "Floating point error: Overflow\\.\r?\nAbnormal program termination\r?\n");
 }
 

@@ -4,13 +4,14 @@ import fcntl
 import os
 import resource
 import signal
+import subprocess
 import sys
 import termios
 import time
 import unittest
 
-from program import (CLEAR, JOB_SHELL, PROGRAM, Terminal, answered, command, cp866, dialogue, environment, fault_report,
-                     wait_for_key_wait)
+from program import (CLEAR, JOB_SHELL, PROGRAM, RUNNER, SANITIZED, Terminal, answered, apply_limits, command, cp866,
+                     dialogue, environment, fault_report, wait_for_key_wait)
 from program import skip_all_on_windows as load_tests  # noqa: F401
 
 UTF8 = environment(LC_ALL="C.UTF-8")
@@ -158,10 +159,29 @@ class Keys(unittest.TestCase):
         self.assertEqual(self.key(b"\r", before=translate), 13)
 
     def test_a_key_typed_ahead_is_the_key(self):
+        # Typed in the same burst as the precision's line, before the wait
+        # begins: the terminal's line editing holds it, a whole line (Enter
+        # already a line feed, Ctrl-D no byte at all) or a line begun.
+        cases = [
+            (b"\r", 13), (b"\x04", 4), (b"Z\r", ord("Z")), (b"ZY", ord("Z")), (b"Z\rY\r", ord("Z")),
+            ("д\r".encode(), 164), ("д".encode(), 164), (b"\x1b[A\r", 0), (b"\x1b\r", 27),
+        ]
+        for ahead, code in cases:
+            with self.subTest(ahead=ahead), Terminal(UTF8) as term:
+                term.read_until(b" n\r")
+                term.type(b"10 0.01\r" + ahead)
+                self.assertEqual(term.wait(), code)
+                self.assertEqual(term.settings(), term.settings_before)
+                self.assertEqual(term.pending_input(), 0)
+
+    def test_a_backspace_typed_ahead_is_no_key(self):
+        # The line editing takes it as an erase, of nothing: the wait waits.
         with Terminal(UTF8) as term:
-            term.type(b"10 0.01\rZY")
-            self.assertEqual(term.wait(), ord("Z"))
-            self.assertEqual(term.settings(), term.settings_before)
+            term.read_until(b" n\r")
+            term.type(b"10 0.01\r\x7f")
+            wait_for_key_wait(term)
+            term.type(b"k")
+            self.assertEqual(term.wait(), ord("k"))
 
 
 class TheLastLine(unittest.TestCase):
@@ -218,6 +238,64 @@ class NotReady(unittest.TestCase):
             term.type(b"k")
             self.assertEqual(term.wait(), ord("k"))
             self.assertEqual(term.settings(), term.settings_before)
+
+
+class Limits(unittest.TestCase):
+    def test_no_descriptor_to_spare_still_clears_the_screen(self):
+        # Neither /dev/tty nor a terminfo entry can be opened: the clear goes
+        # to standard output, the terminal, as the ECMA-48 sequence.
+        few = [(resource.RLIMIT_NOFILE, 3)]
+        version = subprocess.run(command() + ["--version"], capture_output=True, preexec_fn=limited(few))
+        if version.returncode != 0:
+            self.skipTest("a program linked dynamically cannot load its libraries: %r" % version.stderr)
+        with Terminal(UTF8, limits=few) as term:
+            screen = term.read_until(b" n\r")
+            self.assertTrue(screen.startswith(CLEAR), screen)
+            term.type(b"10 0.01\r")
+            wait_for_key_wait(term)
+            term.type(b"k")
+            self.assertEqual(term.wait(), ord("k"))
+
+    def test_a_terminal_that_is_not_the_controlling_one(self):
+        # No /dev/tty and no job control: the screen is still cleared and
+        # the key wait still takes one key without echo.
+        with Terminal(UTF8, controlling=False) as term:
+            self.assertTrue(term.read_until(b" n\r").startswith(CLEAR), term.screen)
+            answered(term)
+            shown = len(term.screen)
+            term.type(b"k")
+            self.assertEqual(term.wait(), ord("k"))
+            self.assertEqual(term.screen[shown:], b"")
+            self.assertEqual(term.settings(), term.settings_before)
+
+    @unittest.skipIf(RUNNER or SANITIZED, "an emulator or the sanitizers need more stack than the program")
+    def test_the_stack_of_a_small_c_program_is_enough(self):
+        # 12 KB, a stack under which a small C program such as cat still
+        # runs: the dialogue, the longest precision that counts, its fault,
+        # and the key wait on a terminal.
+        stack = [(resource.RLIMIT_STACK, 12288)]
+        digits = b"0." + b"3" * 12001
+        cases = [(b"10 0.01\n", 0, dialogue("5.420931")), (b"10 " + digits + b"\n", 0, None),
+                 (b"10 2e4932\n", 3, None)]
+        for data, status, out in [(b"text\n", 0, b"text\n")]:
+            cat = subprocess.run(["cat"], input=data, capture_output=True, preexec_fn=limited(stack))
+            self.assertEqual((cat.returncode, cat.stdout), (status, out))
+        for data, status, out in cases:
+            with self.subTest(data=data[:20]):
+                p = subprocess.run(command(), input=data, capture_output=True, env=environment(), timeout=60,
+                                   preexec_fn=limited(stack))
+                self.assertEqual(p.returncode, status, p.stderr)
+                if out is not None:
+                    self.assertEqual(p.stdout, out)
+        with Terminal(UTF8, limits=stack) as term:
+            answered(term)
+            term.type(b"k")
+            self.assertEqual(term.wait(), ord("k"))
+
+
+def limited(limits):
+    """A preexec_fn that sets the resource limits (RLIMIT_..., value)."""
+    return lambda: apply_limits(limits)
 
 
 class Signals(unittest.TestCase):

@@ -52,8 +52,9 @@ def polynomial(body, name):
     coefficients = {}
     statement = re.compile(r"^\s*(?:ext\s+|E\s+)?%s\s*=\s*(?:%s\s*([+-])\s*)?(.*);\s*$" % (name, name))
     # A coefficient widened from double, in ext itself or in the type E that
-    # stands in for it: widen(c) or E(widen(c)).
-    c = r"(?:E\()?widen\(([0-9.eE+-]+)\)\)?"
+    # stands in for it: widen(c) or E(widen(c)), or the same constant widened
+    # when the program is compiled, ext_constant(c).
+    c = r"(?:E\()?(?:widen|ext_constant)\(([0-9.eE+-]+)\)\)?"
     terms = [
         (re.compile(r"^powers\[(\d)\]\s*\*\s*%s$" % c), None),
         (re.compile(r"^\(tt\s*\*\s*%s\)\s*\*\s*tt$" % c), 2),

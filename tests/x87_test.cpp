@@ -174,6 +174,33 @@ TEST(Arithmetic, CancellationMatchesTheUnit) {
     }
 }
 
+// Sums and differences of operands 64 to 128 places apart, where the
+// smaller one lies wholly below the larger one's last place: its bits,
+// shifted out, decide the rounding (half an ulp exactly, more or less than
+// half, a sticky bit alone), for larger significands even and odd, a power
+// of two (a difference then borrows into the place below) and all ones (a
+// sum carries out).  Each with both signs and both orders.
+TEST(Arithmetic, FarApartOperandsRoundByTheBitsShiftedOut) {
+    const std::uint64_t one = std::uint64_t{1} << 63;
+    const std::uint64_t larger[] = {one, one | 1, one | 2, ~std::uint64_t{0}, 0xC000000000000000u};
+    const std::uint64_t smaller[] = {one, one | 1, ~std::uint64_t{0}, 0xC000000000000000u,
+                                     0xA5A5A5A5A5A5A5A5u};
+    const int distances[] = {64, 65, 96, 127, 128};
+    int failures = 0;
+    for (const int d : distances)
+        for (const std::uint64_t la : larger)
+            for (const std::uint64_t sb : smaller)
+                for (const int sign : {0x0000, 0x8000}) {
+                    const int e = 0x3FFF;
+                    const softext_bits a = {la, static_cast<std::uint16_t>(e)},
+                                       b = {sb, static_cast<std::uint16_t>(sign | (e - d))};
+                    for (const arithmetic_case* op : {&add, &sub}) {
+                        expect_matches_unit(*op, a, b, failures);
+                        expect_matches_unit(*op, b, a, failures);
+                    }
+                }
+}
+
 // Ordered comparison: a NaN on either side raises invalid, as the
 // program's loop test does.
 TEST(Compare, OrdersAsTheUnitAndRaisesInvalidOnNaN) {

@@ -11,13 +11,7 @@ if(NOT EXISTS ${XTERM_DIR}/lib/xterm.js OR NOT EXISTS ${XTERM_DIR}/css/xterm.css
     "${CMAKE_SOURCE_DIR}/node_modules: run `npm ci` in ${CMAKE_SOURCE_DIR} first.")
 endif()
 
-# The page's options, beside the warnings and the exact arithmetic that
-# every build has: none of the native hardening, which WebAssembly has no
-# use for; -ftrapping-math left out, which emscripten 3.1.6 warns on (the
-# software type's faults are calls, which no optimiser drops).  The build
-# includes the std::bit_cast that emscripten's library lacks.
-set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/bit_cast.h")
+include(web/options.cmake)
 
 # The core library with the page's twins (src/platform/web).  The extended
 # type is the software one: WebAssembly's long double is binary128.
@@ -57,10 +51,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
     -DVERSION=${PROJECT_VERSION}
     -DPASSES_JS_FILE=${CMAKE_SOURCE_DIR}/web/passes.js
     -DWORDS_JS_FILE=${CMAKE_SOURCE_DIR}/web/words.js
+    -DLICENSE_FILE=${CMAKE_SOURCE_DIR}/LICENSE
+    -DNOTICES_FILE=${CMAKE_SOURCE_DIR}/doc/NOTICES-page.txt
+    -DXTERM_LICENSE_FILE=${XTERM_DIR}/LICENSE
     -DOUTPUT=${CMAKE_BINARY_DIR}/7-3.html
     -P ${CMAKE_SOURCE_DIR}/web/assemble.cmake
   DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/passes.js ${CMAKE_SOURCE_DIR}/web/words.js
     ${CMAKE_SOURCE_DIR}/web/assemble.cmake ${XTERM_DIR}/css/xterm.css ${XTERM_DIR}/lib/xterm.js
+    ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/doc/NOTICES-page.txt ${XTERM_DIR}/LICENSE
   COMMENT "Putting the page together: 7-3.html"
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/7-3.html)
@@ -74,6 +72,11 @@ include(cmake/packaging.cmake)
 include(CTest)
 if(BUILD_TESTING)
   find_program(NODE node REQUIRED)
+  # The page carries the program's licence, the notices of what emscripten
+  # built into it, and xterm.js's licence.
+  add_test(NAME page_licences COMMAND sh -c
+    "grep -qx 'Copyright (c) 2026 the 7-3 authors' \"$1\" && grep -q 'The Emscripten$' \"$1\" && grep -q '^Copyright (c) 2017-2019, The xterm.js authors' \"$1\""
+    sh ${CMAKE_BINARY_DIR}/7-3.html)
   find_program(FIREFOX NAMES firefox-esr firefox)
   if(NOT FIREFOX)
     message(STATUS "No firefox-esr: the page's tests run in Chromium only")

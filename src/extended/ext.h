@@ -17,12 +17,20 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if !defined(SEVEN_THREE_SOFT_EXT) &&                                      \
     !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && \
       LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381)
 #define SEVEN_THREE_SOFT_EXT 1
 #endif
+
+// What is inlined into the refinement loop whatever its size, with either
+// type: the unit's operations are single instructions, so a function of
+// them costs little more than the call it saves; the software type's
+// common case of each operation is a short path in line, every other one
+// a call.
+#define EXT_LOOP_INLINE [[gnu::always_inline]] inline
 
 #ifdef SEVEN_THREE_SOFT_EXT
 
@@ -33,6 +41,14 @@ using ext = softext;
 // A computation of normal values by the software type's short way, done
 // again by the whole operations when it leaves it.
 using ext_fast = softext_fast;
+// x widened to E, ext or ext_fast: the short way's type takes it straight.
+template <class E, class T>
+[[gnu::always_inline]] inline E widened(T x) {
+    if constexpr (std::is_same_v<E, ext_fast>)
+        return E(x);
+    else
+        return widen(x);
+}
 template <auto fast, auto whole, class... Args>
 [[gnu::always_inline]] inline auto ext_speculated(Args... args) {
     return softext_speculated<fast, whole>(args...);
@@ -49,15 +65,18 @@ template <auto fast, auto whole, class... Args>
     return whole(args...);
 }
 
-// What is inlined into the refinement loop whatever its size: the unit's
-// operations are single instructions, so a function of them costs little
-// more than the call it saves.
-#define EXT_LOOP_INLINE [[gnu::always_inline]] inline
-
 // Widenings: exact, a float, double or 16-bit integer always fits.
 inline ext widen(float x) { return static_cast<ext>(x); }
-inline ext widen(double x) { return static_cast<ext>(x); }
+constexpr ext widen(double x) { return static_cast<ext>(x); }
 inline ext widen(std::int16_t x) { return static_cast<ext>(x); }
+template <class E, class T>
+[[gnu::always_inline]] inline E widened(T x) {
+    return widen(x);
+}
+// A double constant of the program widened when the program is compiled:
+// exact, so that no compiler need keep the conversion for the exceptions
+// it cannot raise.
+consteval ext ext_constant(double x) { return widen(x); }
 
 // Narrowings: one rounding to nearest, straight from extended.  The
 // i386 ABI returns and may keep a float or double in an x87 register at the
@@ -76,6 +95,12 @@ inline double to_double(ext x) {
 inline float to_single(ext x) { return static_cast<float>(x); }
 inline double to_double(ext x) { return static_cast<double>(x); }
 #endif
+
+// count * x rounded once to single: the product, at most 15 + 24
+// significant bits, is exact in extended.
+inline float product_to_single(std::int16_t count, float x) {
+    return to_single(widen(count) * widen(x));
+}
 
 // a > b by the unit's FCOMI, which raises invalid for a NaN operand of
 // either kind.  Written out so that no optimiser, whatever it can prove of

@@ -47,7 +47,7 @@ constexpr binary_format double_format{53, 11};
 // by the shortest way, the leading bit made explicit: true with it in r;
 // false, r left alone, for a value of any other kind.
 template <binary_format format, class Bits>
-[[gnu::always_inline]] inline bool from_binary_normal(Bits bits, softext_bits& r) {
+[[gnu::always_inline]] constexpr bool from_binary_normal(Bits bits, softext_bits& r) {
     constexpr int frac_bits = format.fraction_bits();
     const auto e =
         static_cast<std::int32_t>((bits >> frac_bits) & static_cast<Bits>(format.all_ones()));

@@ -81,13 +81,10 @@ struct value {
 [[gnu::always_inline]] inline value product(value a, value b) {
     // The product of two significands lies in [2^126, 2^128).
     const uint128 p = uint128{a.sig} * b.sig;
-    std::uint64_t sig = static_cast<std::uint64_t>(p >> 64);
-    std::uint64_t rest = static_cast<std::uint64_t>(p);
-    const auto top = static_cast<std::uint32_t>(sig >> 63);
-    if (top == 0) {
-        sig = (sig << 1) | (rest >> 63);
-        rest <<= 1;
-    }
+    const auto high = static_cast<std::uint64_t>(p >> 64), low = static_cast<std::uint64_t>(p);
+    const auto top = static_cast<std::uint32_t>(high >> 63);
+    const std::uint64_t sig = top ? high : (high << 1) | (low >> 63);
+    const std::uint64_t rest = top ? low : low << 1;
     return rounded(a.field + b.field + (window_base - softext_bias) + top, sig, rest);
 }
 
@@ -150,6 +147,16 @@ struct softext_fast {
         if ((v.sig & softext_detail::integer_bit) == 0) [[unlikely]]
             spoil();
     }
+    // A single or double x in the short way's form, straight from its
+    // bits, the computation spoiled unless x is normal: the leading bit
+    // made explicit, the exponent rebiased.  (Every normal single or
+    // double lies in the window.)
+    [[gnu::always_inline]] explicit softext_fast(float x)
+        : softext_fast(
+              from_binary<softext_detail::single_format>(std::bit_cast<std::uint32_t>(x))) {}
+    [[gnu::always_inline]] explicit softext_fast(double x)
+        : softext_fast(
+              from_binary<softext_detail::double_format>(std::bit_cast<std::uint64_t>(x))) {}
     softext_fast() = default;
 
     // The value's bits.
@@ -160,6 +167,24 @@ struct softext_fast {
     }
 
     softext_fast_detail::value v;
+
+private:
+    template <softext_detail::binary_format format, class Bits>
+    [[gnu::always_inline]] static softext_fast from_binary(Bits bits) {
+        using namespace softext_fast_detail;
+        constexpr int frac_bits = format.fraction_bits();
+        constexpr int sign_shift = frac_bits + format.exponent_bits;
+        const auto e = static_cast<std::uint32_t>(bits >> frac_bits) &
+                       static_cast<std::uint32_t>(format.all_ones());
+        if (e - 1 >= static_cast<std::uint32_t>(format.all_ones() - 1)) [[unlikely]]
+            spoil();  // a zero, a denormal, an infinity or a NaN
+        softext_fast r;
+        r.v.sig =
+            (static_cast<std::uint64_t>(bits) << (63 - frac_bits)) | softext_detail::integer_bit;
+        r.v.field = (static_cast<std::uint32_t>(bits >> sign_shift) << 31) +
+                    (e + static_cast<std::uint32_t>(softext_bias - format.bias()) - window_base);
+        return r;
+    }
 };
 
 [[gnu::always_inline]] inline softext_fast operator+(softext_fast a, softext_fast b) {
@@ -180,13 +205,30 @@ struct softext_fast {
 
 // x rounded to single when it stays normal there; otherwise the
 // computation is spoiled.
+// The significand's top 24 bits are rounded to nearest even by the 40
+// below them, the leading bit added to the exponent field less one, so
+// that a carry of the rounding goes on into the exponent.
 [[gnu::always_inline]] inline float to_single(softext_fast x) {
-    std::uint32_t bits = 0;
-    bool inexact;
-    if (!softext_detail::to_binary_normal<softext_detail::single_format>(x.bits(), bits, inexact))
+    using namespace softext_fast_detail;
+    constexpr auto single = softext_detail::single_format;
+    constexpr int drop = 64 - single.precision;
+    constexpr std::uint32_t infinity = 0x7F800000u;
+    // The single biased exponent less one, wrapped above 253 when not
+    // normal there.
+    const std::uint32_t e =
+        (x.v.field & ~sign_bit) +
+        static_cast<std::uint32_t>(window_base - softext_bias + single.bias() - 1);
+    const std::uint64_t kept = x.v.sig >> drop, rest = x.v.sig << (64 - drop);
+    std::uint64_t ignored;
+    const std::uint32_t up =
+        __builtin_add_overflow(rest, (softext_detail::integer_bit - 1) + (kept & 1), &ignored) ? 1
+                                                                                               : 0;
+    const std::uint32_t magnitude =
+        (e << single.fraction_bits()) + static_cast<std::uint32_t>(kept) + up;
+    if (e >= static_cast<std::uint32_t>(single.all_ones() - 1) || magnitude >= infinity)
         [[unlikely]]
-        softext_fast_detail::spoil();
-    return std::bit_cast<float>(bits);
+        spoil();
+    return std::bit_cast<float>((x.v.field & sign_bit) | magnitude);
 }
 
 // whole(args...) computed the short way by fast(args...), or by whole
@@ -195,11 +237,22 @@ struct softext_fast {
 [[gnu::always_inline]] inline softext softext_unwrapped(softext_fast x) { return {x.bits()}; }
 [[gnu::always_inline]] inline float softext_unwrapped(float x) { return x; }
 
+namespace softext_fast_detail {
+
+// whole(args...) in a function of its own, out of the way of the short
+// way's registers.
+template <auto whole, class... Args>
+[[gnu::noinline, gnu::cold]] auto computed_again(Args... args) {
+    return whole(args...);
+}
+
+}  // namespace softext_fast_detail
+
 template <auto fast, auto whole, class... Args>
 [[gnu::always_inline]] inline auto softext_speculated(Args... args) {
     softext_fast_detail::window = 0;
     const auto r = softext_unwrapped(fast(args...));
     if ((softext_fast_detail::window & softext_fast_detail::off_window) == 0) [[likely]]
         return r;
-    return whole(args...);
+    return softext_fast_detail::computed_again<whole>(args...);
 }

@@ -59,7 +59,7 @@ namespace {
 
 // Reads and drops the rest of a line that a read cut short; 0 or the errno
 // of a read that failed.
-int drop_rest_of_line(instream& in) {
+int read_rest_of_cut_line(instream& in) {
     if (!in.line_cut_short || !is_terminal(in.fd)) return 0;
     in.line_cut_short = false;
     // A terminal in line mode reports itself readable only with a whole line
@@ -78,12 +78,12 @@ int drop_rest_of_line(instream& in) {
 }  // namespace
 
 void in_drop_rest_of_line(instream& in) {
-    if (const int error = drop_rest_of_line(in))
+    if (const int error = read_rest_of_cut_line(in))
         system_failure("cannot read standard input", error);
 }
 
 void in_drop_rest_of_line_at_end(instream& in) {
     const int saved_errno = errno;
-    drop_rest_of_line(in);
+    read_rest_of_cut_line(in);
     errno = saved_errno;
 }

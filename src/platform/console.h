@@ -1,8 +1,9 @@
 // The text console: clearing the screen.  The key wait is key_wait.h.
 #pragma once
 
-// Clears the screen and puts the cursor at the top-left corner, on the
-// terminal itself: standard output when it is one, else the controlling
-// terminal.  Nothing is sent without a controlling terminal, or when TERM is
-// unset or "dumb", so a redirected output receives only the program's texts.
+// Clears the screen of the console that the user sees and puts the cursor
+// at its top-left corner, when the console can: on the console itself,
+// even when standard output is redirected, so that a file or a pipe
+// receives only the program's texts.  A console that cannot be cleared, or
+// none, gets nothing, and the run goes on.
 void clrscr();

@@ -20,10 +20,10 @@ long read_some(int fd, void* buf, std::size_t count);
 // true when it can.  A signal does not shorten the wait.
 bool wait_readable(int fd, int timeout_ms);
 
-// True when fd is a terminal (a character device that the user types at).
+// True when fd is a console that a person types at and reads.
 bool is_terminal(int fd);
 
-// Gives each closed standard descriptor (0, 1, 2) a stand-in opened the
-// wrong way round, so that no file the program opens later takes its number
-// and a read or write on it fails with EBADF, as on the closed descriptor.
+// Keeps each closed standard descriptor (0, 1, 2) closed in effect for the
+// whole run: nothing the program opens later takes its place, and a read
+// or write on it fails with EBADF, as on the closed descriptor.
 void reserve_standard_descriptors();

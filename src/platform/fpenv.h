@@ -15,9 +15,9 @@ constexpr std::uint16_t fp_control_word = 0x1332;
 // round to nearest, no flush to zero.
 constexpr std::uint32_t fp_sse_control = 0x1900;
 
-// Loads both control registers and routes every enabled exception, as the
-// SIGFPE it raises, to the fault report (the SSE one where the target has
-// SSE).  Only x86-64 and i386 have the x87 unit;
+// Loads both control registers (the SSE one where the target has SSE) and
+// routes every enabled exception, as the trap that the system delivers for
+// it, to the fault report.  Only x86-64 and i386 have the x87 unit;
 // elsewhere the extended arithmetic is the software type, which reports its
 // own faults, and the hardware's exceptions stay masked as they start.
 void fp_establish();
@@ -31,9 +31,9 @@ inline void fp_sync() {
 #endif
 }
 
-// The exception that a SIGFPE's si_code names (FPE_FLTDIV, ...; on Windows
-// the exception's code, EXCEPTION_FLT_DIVIDE_BY_ZERO, ...), for a trap
-// whose saved state of the units shows no pending exception.
+// The exception that the system's code for a trap names (on Linux a
+// SIGFPE's si_code, on Windows the exception's code), for a trap whose
+// saved state of the units shows no pending exception.
 fp_exception fp_exception_of_code(int si_code);
 
 // The lowest of the six exception bits that are set in flags and unmasked

@@ -1,12 +1,25 @@
-// Decoding one key from a terminal in raw mode.
+// Decoding one key press from the console, with its modes for the key wait
+// in force (terminal.h).  Each platform's key.cpp says what its console
+// sends for each key.
 #pragma once
 
-// Reads every byte of one key from fd, a terminal without echo or line
-// editing, and gives its code: a byte below 128 as itself; a character (in
-// the locale's multibyte set, else in UTF-8, else a code page 866 byte) as
-// its code page 866 code, 0 when code page 866 lacks it; a whole escape
-// sequence or Alt chord as 0; a lone Esc as 27.  The rest of a key that has
-// begun is awaited for ESCDELAY milliseconds (500 when unset or not a
-// number).  A non-blocking fd is waited on all the same.  Returns -1 when fd
-// has no more input.
+// What the readers below give instead of a key: the console has no more
+// input (it has hung up or been closed); it holds no key typed ahead.
+constexpr int no_more_keys = -1;
+constexpr int no_key_typed_ahead = -2;
+
+// Reads every part of one key press from fd and gives its code: an ASCII
+// key as its code; a character as its code page 866 code, 0 when code page
+// 866 lacks it; an extended key (an arrow, a function key, an Alt chord) as
+// 0; Esc as 27.  A key that arrives in parts is awaited whole.  Waits for
+// the key however fd was left (blocking or not).  Returns no_more_keys
+// when fd has no more input.
 int read_key(int fd);
+
+// The key that the console's own line editing already holds, typed before
+// the key wait began and not yet read, with the console's modes still as
+// they were: the same code as read_key gives for it, Enter (13) for a line
+// that is only its end, Ctrl-D (4) for an end of input typed, no_more_keys
+// when the console has hung up; no_key_typed_ahead when it holds none, or
+// keeps what is typed ahead for read_key.
+int read_typed_ahead_key(int fd);

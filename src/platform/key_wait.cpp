@@ -1,6 +1,7 @@
-// The key wait, the same on every console: the console's modes for one
-// key, every ending signal or event caught meanwhile, and the next byte
-// instead when standard input is not a console.  The platform's key
+// The key wait, the same on every console: a key typed ahead, or the
+// console's modes for one key, every ending signal or event caught
+// meanwhile, all else typed dropped after it; and the next byte instead
+// when standard input is not a console.  The platform's key
 // decoder (key.h) and its terminal and signal units do the rest.
 #include "platform/key_wait.h"
 
@@ -20,19 +21,27 @@ void check(int error, const char* what) {
     if (error != 0) system_failure(what, error);
 }
 
+// A key typed ahead, which the console's line editing already holds, is
+// the key; else the wait sets its modes and reads one.
+int next_key() {
+    const int typed_ahead = read_typed_ahead_key(key_fd);
+    if (typed_ahead != no_key_typed_ahead) return typed_ahead;
+    check(terminal_raw(), "cannot set the terminal's modes");
+    return read_key(key_fd);
+}
+
 int key_from_terminal() {
     check(catch_ending_signals(), "cannot catch signals during the key wait");
-    check(terminal_raw(), "cannot set the terminal's modes");
-    const int key = read_key(key_fd);
+    const int key = next_key();
     // The key is one press: whatever else is queued or comes right after
     // it (the rest of a paste, in as many pieces as it arrives; a key's
     // release) is dropped, so that none of it reaches the next program.
     // A terminal that has ended (hung up) has nothing to drop.
-    if (key >= 0) terminal_drop_input();
+    if (key != no_more_keys) terminal_drop_input();
     const int restored = terminal_restore();
     release_ending_signals();
     check(restored, "cannot restore the terminal's modes");
-    return key < 0 ? 0 : key;
+    return key == no_more_keys ? 0 : key;
 }
 
 int byte_from_stream() {

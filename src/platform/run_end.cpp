@@ -26,6 +26,14 @@ void take(void (*action)()) {
     if (action != nullptr) action();
 }
 
+// Before either report: the console's modes put back, and nothing typed or
+// pasted at it during the run is left for the next program to read.
+void leave_console() {
+    terminal_restore();
+    take(before_report);
+    if (terminal_save(0)) terminal_drop_input();
+}
+
 }  // namespace
 
 const char* fp_exception_text(fp_exception e) { return texts[e]; }
@@ -37,22 +45,20 @@ void set_before_ending_signal(void (*action)()) { before_signal = action; }
 void before_ending_signal() { take(before_signal); }
 
 void fp_fault(fp_exception e) {
-    terminal_restore();
-    take(before_report);
+    leave_console();
     write_text("Floating point error: ");
     write_text(fp_exception_text(e));
     write_text(".\r\n");
     write_text("Abnormal program termination\r\n");
-    fp_exit(3);
+    end_run(3);
 }
 
 void system_failure(const char* what, int error) {
-    terminal_restore();
-    take(before_report);
+    leave_console();
     const std::string line = std::string("7-3: ") + what + ": " + std::strerror(error) + "\r\n";
     write_all(2, line.data(), line.size());
-    fp_exit(3);
+    end_run(3);
 }
 
 // _Exit ends the process at once: no exit handler, no flush.
-__attribute__((weak)) void fp_exit(int status) { std::_Exit(status); }
+__attribute__((weak)) void end_run(int status) { std::_Exit(status); }

@@ -17,20 +17,22 @@ enum fp_exception : int {
 
 // The fault report: "Floating point error: <text>." and "Abnormal program
 // termination" on standard error, each ended by CR LF, then exit status 3.
-// Nothing buffered is flushed and no exit handler runs; the terminal's
-// settings are put back first, and the rest of a long last line typed at it
-// is dropped (set_before_report).  Async-signal-safe.
+// Nothing buffered is flushed and no exit handler runs.  First the
+// console's modes are put back, and when standard input is the console,
+// nothing typed or pasted during the run is left for the next program
+// (terminal_drop_input, and the action set_before_report sets).
+// Async-signal-safe.
 [[noreturn]] void fp_fault(fp_exception e);
 
 // The text of the report for e: "Domain", "Divide by 0", ...
 const char* fp_exception_text(fp_exception e);
 
 // The end of a run that the system has failed: a standard stream that
-// cannot be read or written, a terminal or signal setting refused.  Puts
-// the terminal back, drops the rest of a long last line typed at it,
-// writes "7-3: <what>: <the system's reason>" as one line on standard
-// error and ends the process with status 3, the status of every abnormal
-// end, without flushing anything.
+// cannot be read or written, a console or signal setting refused.  Leaves
+// the console as the fault report does, writes "7-3: <what>: <the
+// system's reason>" as one line on standard error and ends the process
+// with status 3, the status of every abnormal end, without flushing
+// anything.
 [[noreturn]] void system_failure(const char* what, int error);
 
 // What the layers above have a run do as it ends abnormally, set once at
@@ -38,7 +40,7 @@ const char* fp_exception_text(fp_exception e);
 // is an async-signal-safe action; none is taken while it is unset.
 //
 // Before either report: the input stream drops the rest of a long last
-// line typed at the terminal, so that none of it reaches the shell.
+// line that it has read only in part.
 void set_before_report(void (*action)());
 
 // Before the program dies of an ending signal at the key wait: standard
@@ -48,7 +50,7 @@ void set_before_ending_signal(void (*action)());
 // Takes the action set above; for the handlers of the ending signals.
 void before_ending_signal();
 
-// Ends the process with status, unflushed, as the reports' last step.  A
-// harness that runs the program's main in-process (the fuzzer) supplies its
-// own; this one is a weak definition.
-[[noreturn]] void fp_exit(int status);
+// Ends the run at once with status: the process ends unflushed, as the
+// reports' last step.  A harness that runs the program's main in-process
+// (the fuzzer) supplies its own; this one is a weak definition.
+[[noreturn]] void end_run(int status);

@@ -1,16 +1,17 @@
-// Signals while the terminal is in the key wait's modes: whatever ends or
-// stops the program from outside first puts the terminal back.
+// What ends or stops the program from outside during the key wait: the
+// console's modes are put back first.  Each platform's signals.cpp catches
+// what its system sends.
 #pragma once
 
-// From now on every catchable signal whose default action ends the program
-// (all but SIGFPE, which the floating-point environment owns) puts the
-// terminal back and then ends the program as the signal's default would; a
-// stop from the keyboard or kill puts it back while stopped and sets the key
-// wait's modes again on continuing.  Signals the program was started with
-// ignored stay ignored.  Returns 0 or the errno of a failed sigaction.
+// From now on whatever would end the program from outside (but a
+// floating-point signal, which the floating-point environment owns) puts
+// the console's modes back and then ends the program as it would have
+// ended; a stop puts them back while the program is stopped, and the key
+// wait takes its own back once it goes on.  What the program was started
+// with ignored stays ignored.  Returns 0 or the errno of the failure.
 int catch_ending_signals();
 
-// Gives every signal caught above its earlier disposition.
+// Gives everything caught above its earlier handling.
 void release_ending_signals();
 
 // Within a handler of sig: gives sig its default action and sends it again,

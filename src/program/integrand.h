@@ -30,56 +30,59 @@ template <class E>
     const binary_powers<6, E> powers(x);  // powers[n] is power(x, n)
 
     // P1, accumulated left to right; each double coefficient is widened.
-    E s = powers[6] * E(widen(4.807));
-    s = s - powers[5] * E(widen(20.74));
-    s = s + powers[4] * E(widen(33.878));
-    s = s - powers[3] * E(widen(25.699));
-    s = s + (tt * E(widen(8.745))) * tt;
-    s = s - tt * E(widen(0.987));
-    s = s + E(widen(0.0005391));
+    E s = powers[6] * E(ext_constant(4.807));
+    s = s - powers[5] * E(ext_constant(20.74));
+    s = s + powers[4] * E(ext_constant(33.878));
+    s = s - powers[3] * E(ext_constant(25.699));
+    s = s + (tt * E(ext_constant(8.745))) * tt;
+    s = s - tt * E(ext_constant(0.987));
+    s = s + E(ext_constant(0.0005391));
 
     // P2 in the same manner; the coefficients of the two are never merged.
-    E r = powers[6] * E(widen(2.26));
-    r = r + powers[5] * E(widen(1.11));
-    r = r - powers[4] * E(widen(24.328));
-    r = r + powers[3] * E(widen(40.791));
-    r = r - (tt * E(widen(24.314))) * tt;
-    r = r + tt * E(widen(4.535));
-    r = r - E(widen(0.007607));
+    E r = powers[6] * E(ext_constant(2.26));
+    r = r + powers[5] * E(ext_constant(1.11));
+    r = r - powers[4] * E(ext_constant(24.328));
+    r = r + powers[3] * E(ext_constant(40.791));
+    r = r - (tt * E(ext_constant(24.314))) * tt;
+    r = r + tt * E(ext_constant(4.535));
+    r = r - E(ext_constant(0.007607));
 
     const E d = s - r;
-    return (d * E(widen(K))) * d;
+    return (d * E(ext_constant(K))) * d;
 }
 
 // integrand_in's computation in the short-way type E (ext_fast), the same
 // operations on the same values in each polynomial's own order, the two
-// polynomials' steps taken side by side: each power then dies as soon as
-// both have used it, and fewer values are alive at once.  The abscissa
+// polynomials' steps taken side by side, and each power formed just before
+// its first use: each power then dies as soon as both have used it, and
+// fewer values are alive at once.  The powers are binary_powers' products:
+// t^3 = t^2*t, t^4 = (t^2)^2, t^5 = t^4*t, t^6 = (t^3)^2.  The abscissa
 // widened from single and widened from double is one exact value, the
 // first power.
 template <class E>
 [[gnu::always_inline]] inline E integrand_side_by_side(float t) {
     using integral::K;
-    const binary_powers<6, E> powers(static_cast<double>(t));
-    const E tt = powers[1];
+    const E tt = widened<E>(static_cast<double>(t));
+    const E t2 = tt * tt, t3 = t2 * tt, t6 = t3 * t3;
 
-    E s = powers[6] * E(widen(4.807));
-    E r = powers[6] * E(widen(2.26));
-    s = s - powers[5] * E(widen(20.74));
-    r = r + powers[5] * E(widen(1.11));
-    s = s + powers[4] * E(widen(33.878));
-    r = r - powers[4] * E(widen(24.328));
-    s = s - powers[3] * E(widen(25.699));
-    r = r + powers[3] * E(widen(40.791));
-    s = s + (tt * E(widen(8.745))) * tt;
-    r = r - (tt * E(widen(24.314))) * tt;
-    s = s - tt * E(widen(0.987));
-    r = r + tt * E(widen(4.535));
-    s = s + E(widen(0.0005391));
-    r = r - E(widen(0.007607));
+    E s = t6 * E(ext_constant(4.807));
+    E r = t6 * E(ext_constant(2.26));
+    const E t4 = t2 * t2, t5 = t4 * tt;
+    s = s - t5 * E(ext_constant(20.74));
+    r = r + t5 * E(ext_constant(1.11));
+    s = s + t4 * E(ext_constant(33.878));
+    r = r - t4 * E(ext_constant(24.328));
+    s = s - t3 * E(ext_constant(25.699));
+    r = r + t3 * E(ext_constant(40.791));
+    s = s + (tt * E(ext_constant(8.745))) * tt;
+    r = r - (tt * E(ext_constant(24.314))) * tt;
+    s = s - tt * E(ext_constant(0.987));
+    r = r + tt * E(ext_constant(4.535));
+    s = s + E(ext_constant(0.0005391));
+    r = r - E(ext_constant(0.007607));
 
     const E d = s - r;
-    return (d * E(widen(K))) * d;
+    return (d * E(ext_constant(K))) * d;
 }
 
 // f(t) = K * (P1(t) - P2(t))^2 for two fixed sixth-degree polynomials,

@@ -43,7 +43,7 @@ template <unsigned N, class E = ext>
 class binary_powers {
 public:
     [[gnu::always_inline]] explicit binary_powers(double base) {
-        p_[0] = E(widen(base));
+        p_[0] = widened<E>(base);
         form(std::make_integer_sequence<unsigned, N - 1>{});
     }
     // base^n, 1 <= n <= N.

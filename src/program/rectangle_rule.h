@@ -27,15 +27,19 @@ inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7
 
 // The right end of subinterval j (from 0) of a pass with step h from t0:
 // (j + 1) * h + t0, the count j + 1 taken as a 16-bit integer, stored as
-// single.
+// single.  With t0 = 0, the lower limit of every pass, the sum is the
+// product (which is not -0: a pass's step is b / n, never a zero), and the
+// product is exact: the one rounding is the store.
 [[gnu::always_inline]] inline float abscissa(std::int16_t j, float h, float t0) {
+    if ((std::bit_cast<std::uint32_t>(t0) << 1) == 0)
+        return product_to_single(static_cast<std::int16_t>(j + 1), h);
     return to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
 }
 
 // add_rectangle's computation in the type E (see integrand_in).
 template <class E, E integrand(float) = integrand_in<E>>
 [[gnu::always_inline]] inline float rectangle_sum_in(float t, float h, float i1) {
-    return to_single(integrand(t) * E(widen(h)) + E(widen(i1)));
+    return to_single(integrand(t) * widened<E>(h) + widened<E>(i1));
 }
 
 // The running sum i1 with the rectangle at abscissa t of width h added:

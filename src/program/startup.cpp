@@ -18,8 +18,9 @@ void flush_at_end() {
     out_flush(std_out);
 }
 
-// Nothing typed on the last line reaches the shell after a report.
-void drop_rest_of_line() { in_drop_rest_of_line_at_end(std_in); }
+// Nothing of a long last line, read only in part, reaches the shell after
+// a report.
+void drop_rest_of_long_line() { in_drop_rest_of_line_at_end(std_in); }
 
 // The answer, buffered for a file or a pipe, outlives an ending signal.
 void write_buffered_output() { out_flush_at_signal(std_out); }
@@ -27,7 +28,7 @@ void write_buffered_output() { out_flush_at_signal(std_out); }
 __attribute__((constructor)) void start_up() {
     reserve_standard_descriptors();
     out_setup();
-    set_before_report(drop_rest_of_line);
+    set_before_report(drop_rest_of_long_line);
     set_before_ending_signal(write_buffered_output);
     charset_setup();
     std::atexit(flush_at_end);

@@ -26,6 +26,16 @@ struct decimal {
     char digits[decimal_max_digits];  // digits[0, count): from the first nonzero digit on
 };
 
+// Makes d the decimal before any character of a number: no sign, no digit
+// kept, the point at 0.  The digits' storage is left as it is: only
+// digits[0, count) are ever read.
+inline void decimal_clear(decimal& d) {
+    d.negative = false;
+    d.dropped_nonzero = false;
+    d.count = 0;
+    d.point = 0;
+}
+
 // Whether every further digit is dropped.
 inline bool decimal_full(const decimal& d) { return d.count == decimal_max_digits; }
 

@@ -60,7 +60,10 @@ int read_digits(instream& in, int c, decimal& d) {
 }  // namespace
 
 bool scan_real(instream& in, float& x) {
-    decimal d;
+    // The digits take 12 KB: kept off the stack, which may be small, and
+    // reused, since one number is scanned at a time.
+    static decimal d;
+    decimal_clear(d);
     int c = skip_space(in);
     d.negative = c == '-';
     if (c == '-' || c == '+') c = in_getc(in);

@@ -5,10 +5,15 @@
 #include <climits>
 #include <clocale>
 #include <cwchar>
+#include <langinfo.h>
+#include <string_view>
 
 namespace {
 
-bool cp866_output = true;
+// How the texts go out: converted to code page 866, converted to the
+// locale's set, or as they are when that set is UTF-8, the texts' own.
+enum class output { cp866, locale, utf8 };
+output chosen = output::cp866;
 
 // Appends c in the locale's multibyte set; false when the set lacks it.
 bool append_locale(std::string& out, char32_t c) {
@@ -30,18 +35,23 @@ bool locale_has_cyrillic() {
 }  // namespace
 
 void charset_setup() {
-    std::setlocale(LC_CTYPE, "");
-    cp866_output = !locale_has_cyrillic();
+    if (std::setlocale(LC_CTYPE, "") == nullptr) return;  // the C locale: code page 866
+    if (std::string_view(nl_langinfo(CODESET)) == "UTF-8")
+        chosen = output::utf8;
+    else
+        chosen = locale_has_cyrillic() ? output::locale : output::cp866;
 }
 
-bool console_is_cp866() { return cp866_output; }
+bool console_is_cp866() { return chosen == output::cp866; }
 
 std::string to_console_charset(std::string_view utf8) {
+    if (chosen == output::utf8) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t c = next_utf8(utf8, pos);
-        if (cp866_output || !append_locale(out, c)) out += static_cast<char>(cp866_code(c));
+        if (chosen == output::cp866 || !append_locale(out, c))
+            out += static_cast<char>(cp866_code(c));
     }
     return out;
 }

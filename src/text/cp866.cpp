@@ -1,5 +1,8 @@
 #include "text/cp866.h"
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 // Unicode of the code page 866 bytes 0x80 to 0xFF, eight to a row.
@@ -24,6 +27,23 @@ constexpr char16_t cp866_high[128] = {
 };
 // clang-format on
 
+// The bytes of a block of Unicode from first, found by a table of the
+// block's characters: 0 for a character that code page 866 lacks.
+template <char32_t first, std::size_t size>
+constexpr std::array<unsigned char, size> inverse_block() {
+    std::array<unsigned char, size> bytes{};
+    for (std::size_t k = 0; k < 128; ++k)
+        if (cp866_high[k] >= first && cp866_high[k] - first < size)
+            bytes[cp866_high[k] - first] = static_cast<unsigned char>(0x80 + k);
+    return bytes;
+}
+
+// The two blocks that hold all but seven of the bytes 0x80 to 0xFF: the
+// Cyrillic letters, and the box drawing and block elements.
+constexpr char32_t cyrillic_first = 0x0400, box_first = 0x2500;
+constexpr auto cyrillic = inverse_block<cyrillic_first, 0x60>();
+constexpr auto box = inverse_block<box_first, 0xA1>();
+
 }  // namespace
 
 char32_t next_utf8(std::string_view text, std::size_t& pos) {
@@ -40,6 +60,8 @@ char32_t cp866_unicode(unsigned char byte) { return byte < 0x80 ? byte : cp866_h
 
 int cp866_code(char32_t c) {
     if (c < 0x80) return static_cast<int>(c);
+    if (c - cyrillic_first < cyrillic.size()) return cyrillic[c - cyrillic_first];
+    if (c - box_first < box.size()) return box[c - box_first];
     for (int k = 0; k < 128; ++k)
         if (cp866_high[k] == c) return 0x80 + k;
     return 0;

@@ -1,3 +1,8 @@
+// Clearing the screen of a terminal on Linux: the sequence that the
+// terminfo entry of TERM gives (none for a terminal without one, or
+// "dumb", or TERM unset), sent to standard output when it is a terminal,
+// else to the controlling terminal, so that a redirected output receives
+// only the program's texts.
 #include "platform/console.h"
 
 #include "platform/fdio.h"
@@ -26,10 +31,14 @@ std::string clear_sequence() {
 void clrscr() {
     const std::string clear = clear_sequence();
     if (clear.empty()) return;
+    if (is_terminal(1)) {
+        if (const int error = write_all(1, clear.data(), clear.size()))
+            system_failure("cannot write standard output", error);
+        return;
+    }
+    // Standard output redirected: the screen is the controlling terminal's.
     const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return;  // no controlling terminal
-    const int screen = is_terminal(1) ? 1 : tty;
-    const int error = write_all(screen, clear.data(), clear.size());
+    if (tty < 0) return;  // none, or no descriptor left to open it on
+    write_all(tty, clear.data(), clear.size());
     close(tty);
-    if (error != 0 && screen == 1) system_failure("cannot write standard output", error);
 }

@@ -1,7 +1,12 @@
+// Descriptors on Linux: read() and write() retried after EINTR and a short
+// write, poll() while a descriptor left non-blocking (O_NONBLOCK) has
+// nothing yet or no room; a closed standard descriptor is held by a
+// stand-in opened the wrong way round (/dev/null).
 #include "platform/fdio.h"
 
+#include "platform/linux/clock.h"
+
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -11,16 +16,14 @@ namespace {
 bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 // Waits for events on fd without a deadline; a signal only restarts it.
-void wait_for(int fd, short events) {
+// Returns 0 or the errno of a wait that failed.
+int wait_for(int fd, short events) {
     pollfd ready{fd, events, 0};
-    while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    while (poll(&ready, 1, -1) < 0) {
+        if (errno == EINTR) continue;
+        return errno;
     }
-}
-
-long milliseconds_since(const timespec& start) {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1'000'000L;
+    return 0;
 }
 
 }  // namespace
@@ -31,11 +34,9 @@ int write_all(int fd, const void* bytes, std::size_t count) {
         const ssize_t done = write(fd, next, count);
         if (done < 0) {
             if (errno == EINTR) continue;
-            if (would_block(errno)) {
-                wait_for(fd, POLLOUT);
-                continue;
-            }
-            return errno;
+            if (!would_block(errno)) return errno;
+            if (const int error = wait_for(fd, POLLOUT)) return error;
+            continue;
         }
         next += done;
         count -= static_cast<std::size_t>(done);
@@ -49,13 +50,15 @@ long read_some(int fd, void* buf, std::size_t count) {
         if (got >= 0) return got;
         if (errno == EINTR) continue;
         if (!would_block(errno)) return -1;
-        wait_for(fd, POLLIN);
+        if (const int error = wait_for(fd, POLLIN)) {
+            errno = error;
+            return -1;
+        }
     }
 }
 
 bool wait_readable(int fd, int timeout_ms) {
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    const timespec start = clock_now();
     for (;;) {
         int left = -1;
         if (timeout_ms >= 0) {

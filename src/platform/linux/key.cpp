@@ -1,6 +1,11 @@
+// The keys of a terminal on Linux: each key press arrives as the bytes
+// that the terminal sends for it, a character in the locale's multibyte set
+// (or in UTF-8, or as a code page 866 byte) and an extended key as an
+// escape sequence, whose rest is awaited for ESCDELAY milliseconds.
 #include "platform/key.h"
 
 #include "platform/fdio.h"
+#include "platform/linux/tty.h"
 #include "text/cp866.h"
 
 #include <array>
@@ -21,10 +26,15 @@ constexpr int default_delay_ms = 500;
 // A wait without a deadline.
 constexpr int forever = -1;
 
-// The terminal, and how long to wait for each further byte of a key.
+// Where the bytes of a key come from: the terminal, waited for delay_ms
+// each after the first; or a line typed ahead (held), whose bytes are all
+// the key can have.
 struct key_input {
     int fd;
     int delay_ms;
+    const unsigned char* held = nullptr;
+    std::size_t held_count = 0;
+    std::size_t next = 0;  // of held
 };
 
 // ESCDELAY as curses programs read it: a decimal number of milliseconds.
@@ -40,20 +50,28 @@ int key_delay_ms() {
 }
 
 // The next byte of fd, waiting at most timeout_ms for it (forever when
-// negative); -1 on time-out, at end of input or on a read error.
+// negative: the read itself waits); -1 on time-out, at end of input or on
+// a read error.
 int next_byte(int fd, int timeout_ms) {
-    if (!wait_readable(fd, timeout_ms)) return -1;
+    if (timeout_ms >= 0 && !wait_readable(fd, timeout_ms)) return -1;
     unsigned char byte;
     return read_some(fd, &byte, 1) == 1 ? byte : -1;
 }
 
+// The next byte of the key that has begun, waiting for it at most
+// timeout_ms; a line typed ahead has all of its bytes already.
+int byte_within(key_input& in, int timeout_ms) {
+    if (in.held == nullptr) return next_byte(in.fd, timeout_ms);
+    return in.next < in.held_count ? in.held[in.next++] : -1;
+}
+
 // A further byte of the key that has begun.
-int further_byte(const key_input& in) { return next_byte(in.fd, in.delay_ms); }
+int further_byte(key_input& in) { return byte_within(in, in.delay_ms); }
 
 // Reads what has already come after a key that could not be decoded: it
 // arrived with the key and belongs to it.
-void drain_queued(int fd) {
-    while (next_byte(fd, 0) >= 0) {
+void drain_queued(key_input& in) {
+    while (byte_within(in, 0) >= 0) {
     }
 }
 
@@ -62,7 +80,7 @@ void drain_queued(int fd) {
 // byte has failed to come in time, none is awaited again.
 class character_bytes {
 public:
-    character_bytes(const key_input& in, int first) : in_(in) {
+    character_bytes(key_input& in, int first) : in_(in) {
         bytes_[0] = static_cast<unsigned char>(first);
     }
 
@@ -82,7 +100,7 @@ public:
     }
 
 private:
-    const key_input& in_;
+    key_input& in_;
     std::array<unsigned char, MB_LEN_MAX> bytes_{};
     std::size_t count_ = 1;
     bool ended_ = false;
@@ -149,11 +167,11 @@ std::optional<char32_t> as_utf8(character_bytes& bytes) {
 // A key that begins with a byte of 128 or more is a character: its code
 // page 866 code is the key's.  Bytes that neither the locale nor UTF-8
 // read are code page 866 itself, the DOS console's set.
-int character(const key_input& in, int first) {
+int character(key_input& in, int first) {
     character_bytes bytes(in, first);
     if (const auto c = in_locale(bytes)) return cp866_code(*c);
     if (const auto c = as_utf8(bytes)) return cp866_code(*c);
-    drain_queued(in.fd);
+    drain_queued(in);
     return first;
 }
 
@@ -163,7 +181,7 @@ bool is_intermediate(int c) { return c >= 0x20 && c <= 0x2F; }
 // The rest of a control sequence after CSI (ESC [): parameter bytes,
 // intermediate bytes, and the final byte that ends it.  The Linux console
 // sends F1-F5 as ESC [ [ and a letter.
-void csi_rest(const key_input& in) {
+void csi_rest(key_input& in) {
     int c = further_byte(in);
     if (c == '[') {
         further_byte(in);
@@ -177,14 +195,14 @@ void csi_rest(const key_input& in) {
 
 // The rest of an SS3 sequence (ESC O): its one final byte, which some
 // terminals precede with parameters (ESC O 5 P).
-void ss3_rest(const key_input& in) {
+void ss3_rest(key_input& in) {
     int c = further_byte(in);
     while (is_parameter(c)) c = further_byte(in);
 }
 
 // ESC ESC: some terminals send Alt with a key of its own sequence (Alt and
 // an arrow as ESC ESC [ A) as an Esc before that sequence.
-void alt_with_sequence(const key_input& in) {
+void alt_with_sequence(key_input& in) {
     const int c = further_byte(in);
     if (c == '[')
         csi_rest(in);
@@ -194,7 +212,7 @@ void alt_with_sequence(const key_input& in) {
 
 // What came right after the Esc that began a key: a control sequence, or
 // the key that Alt was held with (an ASCII key is that one byte, read).
-void escaped(const key_input& in, int c) {
+void escaped(key_input& in, int c) {
     if (c == '[')
         csi_rest(in);
     else if (c == 'O')
@@ -207,20 +225,55 @@ void escaped(const key_input& in, int c) {
 
 // After an Esc: 27 when nothing follows in time, else the whole sequence or
 // chord is read and the key is extended.
-int after_esc(const key_input& in) {
+int after_esc(key_input& in) {
     const int c = further_byte(in);
     if (c < 0) return esc;
     escaped(in, c);
     return 0;
 }
 
-}  // namespace
-
-int read_key(int fd) {
-    const key_input in{fd, key_delay_ms()};
-    const int c = next_byte(fd, forever);
-    if (c < 0) return -1;
+// The key that begins with c.
+int key_from(key_input& in, int c) {
     if (c == esc) return after_esc(in);
     if (c >= 0x80) return character(in, c);
     return c;
+}
+
+constexpr int enter = 13;
+constexpr int ctrl_d = 4;
+
+// The first line that the terminal's line editing holds, read; the key
+// its bytes before the line's end make.  Past the first bytes of a long
+// line no key goes on: the rest is dropped with all that is left.
+int key_of_held_line(int fd) {
+    unsigned char line[256];
+    const long got = read_some(fd, line, sizeof line);
+    if (got < 0) return no_more_keys;
+    // An end of input that the terminal still gives, not one of a hang-up.
+    if (got == 0) return terminal_edits_lines(fd) ? ctrl_d : no_more_keys;
+    const auto count = static_cast<std::size_t>(got) - (line[got - 1] == '\n' ? 1 : 0);
+    if (count == 0) return enter;
+    key_input in{fd, 0, line, count, 1};
+    return key_from(in, line[0]);
+}
+
+}  // namespace
+
+int read_key(int fd) {
+    key_input in{fd, key_delay_ms()};
+    const int c = next_byte(fd, forever);
+    if (c < 0) return no_more_keys;
+    return key_from(in, c);
+}
+
+// A terminal whose line editing is on turns Enter into a line feed and
+// keeps an end of input typed as no byte at all, as soon as they are
+// typed; what it holds is taken as a line, before the wait's modes would
+// turn it into other bytes.  A line not yet ended is still the bytes as
+// typed, which read_key takes in the wait's modes.  A program in the
+// background does not read: the line is the foreground job's.
+int read_typed_ahead_key(int fd) {
+    if (!terminal_edits_lines(fd) || !terminal_in_foreground(fd) || !wait_readable(fd, 0))
+        return no_key_typed_ahead;
+    return key_of_held_line(fd);
 }

@@ -1,5 +1,13 @@
+// The signals during the key wait on Linux: every catchable signal whose
+// default action ends the program (all but SIGFPE, fpenv.cpp's) puts the
+// terminal back and then ends the program as the default would; SIGTSTP,
+// SIGTTIN and SIGTTOU put it back while stopped, and SIGCONT (after those,
+// or after SIGSTOP, which no program can catch) has the wait take its
+// modes back in the foreground (tty.h).  Signals the program was started
+// with ignored stay ignored.
 #include "platform/signals.h"
 
+#include "platform/linux/tty.h"
 #include "platform/run_end.h"
 #include "platform/terminal.h"
 
@@ -32,9 +40,11 @@ void on_ending(int sig) {
     resend_with_default_action(sig);
 }
 
+// A stop puts back the terminal's modes, if the program has them in the
+// foreground, while it is stopped; continued, it sets the wait's again once
+// it is the foreground (terminal_take_back).
 void on_stop(int sig) {
-    const bool was_changed = terminal_changed();
-    terminal_restore();
+    terminal_set_aside();
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
@@ -49,19 +59,15 @@ void on_stop(int sig) {
     again.sa_flags = SA_RESTART;
     sigemptyset(&again.sa_mask);
     sigaction(sig, &again, nullptr);
-    if (was_changed) terminal_raw();
+    terminal_take_back();
 }
 
 // A stop that the program could not catch (SIGSTOP) leaves the wait's modes
 // recorded as in force, while the shell has put back its own: the program
 // sets them again once it is continued in the foreground.  A job continued
-// in the background leaves the terminal to the foreground's; it sets them
-// when it comes back (its read stops it, on_stop, until then).
-void on_continue(int) {
-    const int saved_errno = errno;
-    if (terminal_changed() && terminal_in_foreground()) terminal_raw();
-    errno = saved_errno;
-}
+// in the background leaves the terminal to the foreground's; its first read
+// stops it (SIGTTIN, on_stop) until it is brought back.
+void on_continue(int) { terminal_take_back(); }
 
 // Catches sig with handler unless the program was started with it ignored.
 int catch_signal(int sig, void (*handler)(int)) {

@@ -104,11 +104,17 @@ bool names_an_entry(const char* term) {
 }
 
 // The content of the regular file open on fd if it has at most limit bytes.
+// The buffer is the size fstat gives, not the limit, so that a small entry
+// costs no more than its bytes.
 std::optional<std::string> read_at_most(int fd, std::size_t limit) {
     struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    // One byte more than the limit tells a file that is too long.
-    std::string bytes(limit + 1, '\0');
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<std::size_t>(status.st_size) > limit)
+        return std::nullopt;
+    // One byte more than the size tells a file that has grown since, or
+    // is longer than the limit: it is not taken.
+    const auto size = static_cast<std::size_t>(status.st_size);
+    std::string bytes(size + 1, '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const long got = read_some(fd, bytes.data() + filled, bytes.size() - filled);
@@ -116,7 +122,7 @@ std::optional<std::string> read_at_most(int fd, std::size_t limit) {
         if (got < 0) return std::nullopt;
         filled += static_cast<std::size_t>(got);
     }
-    if (filled > limit) return std::nullopt;
+    if (filled > size) return std::nullopt;
     bytes.resize(filled);
     return bytes;
 }

@@ -11,6 +11,4 @@ void terminal_drop_input() {}
 
 bool terminal_changed() { return false; }
 
-bool terminal_in_foreground() { return true; }
-
 int terminal_restore() { return 0; }

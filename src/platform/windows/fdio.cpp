@@ -6,6 +6,8 @@
 // the console's own code page.
 #include "platform/fdio.h"
 
+#include "platform/windows/console_line.h"
+#include "platform/windows/control_event.h"
 #include "platform/windows/handle.h"
 #include "text/cp866.h"
 
@@ -61,6 +63,36 @@ int write_console(HANDLE console, const unsigned char* bytes, std::size_t count)
     return 0;
 }
 
+struct console_target {
+    HANDLE console;
+    void* buf;
+    DWORD want;
+};
+
+console_read read_console_once(void* context) {
+    const auto& target = *static_cast<const console_target*>(context);
+    console_read r{false, 0, 0};
+    r.ok = ReadFile(target.console, target.buf, target.want, &r.got, nullptr) != 0;
+    if (!r.ok) r.error = GetLastError();
+    return r;
+}
+
+// A line from the console; a Ctrl-C or Ctrl-Break that interrupts it ends
+// the run as the event does, never as an end of the input.
+long read_console(HANDLE console, void* buf, DWORD want) {
+    watch_control_events();
+    console_target target{console, buf, want};
+    const line_read line = read_console_line(read_console_once, &target, program_control_events());
+    switch (line.end) {
+        case line_end::bytes: return static_cast<long>(line.got);
+        case line_end::input_ended: return 0;
+        case line_end::interrupted: end_as_control_event();
+        case line_end::failed: break;
+    }
+    errno = errno_of(line.error);
+    return -1;
+}
+
 }  // namespace
 
 int write_all(int fd, const void* bytes, std::size_t count) {
@@ -85,6 +117,7 @@ long read_some(int fd, void* buf, std::size_t count) {
         return -1;
     }
     const DWORD want = static_cast<DWORD>(count < chunk ? count : chunk);
+    if (is_console(handle)) return read_console(handle, buf, want);
     DWORD got = 0;
     if (ReadFile(handle, buf, want, &got, nullptr)) return static_cast<long>(got);
     const DWORD error = GetLastError();

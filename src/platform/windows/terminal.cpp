@@ -1,23 +1,40 @@
 // The console's input modes for the key wait on Windows, and putting them
 // back.  The wait reads input events, so it needs only line input, echo and
 // Ctrl-C processing off: Ctrl-C then arrives as the key 3 and ends nothing.
+//
+// The console control handler runs on a thread of its own while the main
+// thread waits for the key, so the mode and the record of its change are
+// made and read under one lock: the handler never finds the mode set and
+// the record not yet, or the other way round.  Once the console has been
+// put back it stays so: a handler that puts it back as the program ends is
+// never undone by a wait that starts just after.
 #include "platform/terminal.h"
 
 #include "platform/windows/handle.h"
+#include "platform/windows/wait_mode.h"
 
-#include <atomic>
 #include <cerrno>
 
 namespace {
 
-// The console and its input mode from before the key wait, and whether the
-// wait's own mode may be in force.  Read by the console control handler,
-// which runs on a thread of its own, and by the fault report.
+// The console and its input mode from before the key wait, whether the
+// wait's own mode is in force, and whether the console has been put back
+// for good; changed and put_back only under the lock.
 HANDLE console = nullptr;
 DWORD saved = 0;
-std::atomic<bool> changed{false};
+bool changed = false;
+bool put_back = false;
+SRWLOCK lock = SRWLOCK_INIT;
 
 int errno_of_last_error() { return GetLastError() == ERROR_INVALID_HANDLE ? EBADF : EIO; }
+
+class locked {
+public:
+    locked() { AcquireSRWLockExclusive(&lock); }
+    ~locked() { ReleaseSRWLockExclusive(&lock); }
+    locked(const locked&) = delete;
+    locked& operator=(const locked&) = delete;
+};
 
 }  // namespace
 
@@ -31,23 +48,36 @@ bool terminal_save(int fd) {
 }
 
 int terminal_raw() {
-    const DWORD raw =
-        saved & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+    const locked hold;
+    if (put_back) return 0;  // a control event is ending the program
+    if (!SetConsoleMode(console, key_wait_mode(saved))) return errno_of_last_error();
     changed = true;
-    if (SetConsoleMode(console, raw)) return 0;
-    const int error = errno_of_last_error();
-    changed = false;
-    return error;
+    return 0;
 }
 
-void terminal_drop_input() { FlushConsoleInputBuffer(console); }
+// The console's input handle is signalled while it holds input events, so
+// each wait for the next piece of a paste is a wait on it.
+void terminal_drop_input() {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        FlushConsoleInputBuffer(console);
+        const ULONGLONG spent = GetTickCount64() - start;
+        if (spent >= longest_drop_ms) return;
+        const ULONGLONG left = longest_drop_ms - spent;
+        const DWORD wait = left < paste_quiet_ms ? static_cast<DWORD>(left) : paste_quiet_ms;
+        if (WaitForSingleObject(console, wait) != WAIT_OBJECT_0) return;
+    }
+}
 
-bool terminal_changed() { return changed; }
-
-// The console has no process groups: the program is always its foreground.
-bool terminal_in_foreground() { return true; }
+bool terminal_changed() {
+    const locked hold;
+    return changed;
+}
 
 int terminal_restore() {
-    if (!changed.exchange(false)) return 0;
+    const locked hold;
+    put_back = true;
+    if (!changed) return 0;
+    changed = false;
     return SetConsoleMode(console, saved) ? 0 : errno_of_last_error();
 }

@@ -1,9 +1,10 @@
 // A program on the same console as the program it starts, watching the
 // console's input mode from outside:
 //
-//     console_probe REPORT ACTION PROGRAM
+//     console_probe REPORT ACTION PROGRAM [OUTPUT]
 //
-// It records the input mode, starts PROGRAM on its own console, waits until
+// It records the input mode, starts PROGRAM on its own console (its
+// standard output the file OUTPUT, created anew, when one is named), waits until
 // PROGRAM has switched line input off (the key wait has begun), and then,
 // for the ACTION ctrl-c, sends the console's processes a Ctrl-C event as
 // GenerateConsoleCtrlEvent does for any program on the console; for watch,
@@ -47,11 +48,25 @@ bool wait_for_key_wait(HANDLE input, HANDLE program, DWORD& mode) {
     return false;
 }
 
+// The program's standard output the file at path, its input and error the
+// probe's own.
+bool output_to(const wchar_t* path, STARTUPINFOW& startup) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = file;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    return true;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: console_probe REPORT ctrl-c|watch PROGRAM\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: console_probe REPORT ctrl-c|watch PROGRAM [OUTPUT]\n");
         return 2;
     }
     const bool send_ctrl_c = std::wcscmp(argv[2], L"ctrl-c") == 0;
@@ -70,6 +85,7 @@ int wmain(int argc, wchar_t** argv) {
     std::swprintf(command_line, MAX_PATH + 3, L"\"%ls\"", argv[3]);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (argc == 5 && !output_to(argv[4], startup)) return fail("cannot create the output file");
     PROCESS_INFORMATION program{};
     if (!CreateProcessW(nullptr, command_line, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &program))

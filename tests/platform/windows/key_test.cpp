@@ -1,8 +1,11 @@
 // One key from the Windows console's input events: which events are key
-// presses, and each press's code.
+// presses, each press's code, and the sequences that make one key.
 #include "platform/windows/key_event.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -46,7 +49,7 @@ TEST(ConsoleKey, EachEventsCode) {
         {"Home", true, VK_HOME, 0, ENHANCED_KEY, 0},
         {"Alt+x", true, 'X', L'x', LEFT_ALT_PRESSED, 0},
         {"AltGr+q: @", true, 'Q', L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED, '@'},
-        {"Alt+numpad 1,6,4 released: small de", false, VK_MENU, L'д', 0, 164},
+        {"release of Alt with a character", false, VK_MENU, L'д', 0, 164},
         {"release of a letter", false, 'Q', L'q', 0, -1},
         {"release of Alt alone", false, VK_MENU, 0, 0, -1},
         {"Shift alone", true, VK_SHIFT, 0, SHIFT_PRESSED, -1},
@@ -56,7 +59,76 @@ TEST(ConsoleKey, EachEventsCode) {
         {"Windows key alone", true, VK_LWIN, 0, ENHANCED_KEY, -1},
         {"Caps Lock", true, VK_CAPITAL, 0, CAPSLOCK_ON, -1},
     };
-    for (const auto& k : cases) EXPECT_EQ(key_of_event(event_of(k)), k.code) << k.name;
+    for (const auto& k : cases) {
+        key_events state;
+        EXPECT_EQ(key_of_event(event_of(k), state), k.code) << k.name;
+    }
+}
+
+// The codes of a sequence of events, each -1 or a key, until the first key.
+std::vector<int> codes_of(const std::vector<key_case>& events) {
+    std::vector<int> codes;
+    key_events state;
+    for (const auto& k : events) {
+        codes.push_back(key_of_event(event_of(k), state));
+        if (codes.back() >= 0) break;
+    }
+    return codes;
+}
+
+// Alt held down, the keypad's keys pressed and released with it, then Alt
+// released: the character the console composed comes with the release.
+std::vector<key_case> alt_with_keypad(std::initializer_list<WORD> keys, wchar_t composed,
+                                      DWORD lock = NUMLOCK_ON) {
+    std::vector<key_case> events{{"Alt", true, VK_MENU, 0, LEFT_ALT_PRESSED | lock, -1}};
+    for (const WORD key : keys) {
+        events.push_back({"digit", true, key, 0, LEFT_ALT_PRESSED | lock, -1});
+        events.push_back({"digit released", false, key, 0, LEFT_ALT_PRESSED | lock, -1});
+    }
+    events.push_back({"Alt released", false, VK_MENU, composed, lock, -1});
+    return events;
+}
+
+TEST(ConsoleKey, AltWithTheKeypadComposesOneKey) {
+    using codes = std::vector<int>;
+    struct sequence {
+        const char* name;
+        std::vector<key_case> events;
+        codes expected;
+    };
+    const sequence cases[] = {
+        {"Alt+1,6,6: small zhe",
+         alt_with_keypad({VK_NUMPAD1, VK_NUMPAD6, VK_NUMPAD6}, L'ж'),
+         {-1, -1, -1, -1, -1, -1, -1, 166}},
+        {"Alt+1,6,4 with Num Lock off: small de",
+         alt_with_keypad({VK_END, VK_RIGHT, VK_LEFT}, L'д', 0),
+         {-1, -1, -1, -1, -1, -1, -1, 164}},
+        {"Alt+0 composes the character 0", alt_with_keypad({VK_NUMPAD0}, 0), {-1, -1, -1, 0}},
+        {"a pasted character that the keyboard lacks: Ї, 244",
+         alt_with_keypad({VK_NUMPAD2, VK_NUMPAD4, VK_NUMPAD4}, L'Ї'),
+         {-1, -1, -1, -1, -1, -1, -1, 244}},
+        {"a composed character that code page 866 lacks",
+         alt_with_keypad({VK_NUMPAD1}, L'€'),
+         {-1, -1, -1, 0}},
+        {"Alt and the separate End key is an Alt chord",
+         {{"Alt", true, VK_MENU, 0, LEFT_ALT_PRESSED, -1},
+          {"End", true, VK_END, 0, LEFT_ALT_PRESSED | ENHANCED_KEY, -1}},
+         {-1, 0}},
+        {"Alt+1, then a letter: an Alt chord",
+         {{"Alt", true, VK_MENU, 0, LEFT_ALT_PRESSED, -1},
+          {"1", true, VK_NUMPAD1, 0, LEFT_ALT_PRESSED, -1},
+          {"x", true, 'X', L'x', LEFT_ALT_PRESSED, -1}},
+         {-1, -1, 0}},
+        {"Alt pressed and released alone, then a letter",
+         {{"Alt", true, VK_MENU, 0, LEFT_ALT_PRESSED, -1},
+          {"Alt released", false, VK_MENU, 0, 0, -1},
+          {"q", true, 'Q', L'q', 0, -1}},
+         {-1, -1, 'q'}},
+        {"Ctrl+Alt with a keypad digit is no composition",
+         {{"7", true, VK_NUMPAD7, L'7', LEFT_ALT_PRESSED | LEFT_CTRL_PRESSED, -1}},
+         {'7'}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codes_of(c.events), c.expected) << c.name;
 }
 
 }  // namespace
