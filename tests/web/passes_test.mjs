@@ -17,7 +17,7 @@
 // passes_rectangles.png and passes_convergence.png.
 import { launchBrowser, testArguments } from './browser.mjs';
 
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -254,8 +254,7 @@ async function inScheme(page, scheme, errors) {
     return { page, close: async () => {} };
   }
   const dir = mkdtempSync(join(tmpdir(), 'passes-test-scheme-'));
-  writeFileSync(join(dir, 'prefs.js'), `user_pref("layout.css.prefers-color-scheme.content-override", ${scheme === 'light' ? 1 : 0});\n`);
-  const other = await launchBrowser(true, dir);
+  const other = await launchBrowser(true, dir, scheme);
   const opened = await openPage(other, errors);
   return {
     page: opened,
