@@ -5,9 +5,10 @@
 #
 #   cmake -DTEMPLATE=... -DXTERM_CSS_FILE=... -DXTERM_JS_FILE=...
 #         -DPROGRAM_JS_FILE=... -DPROGRAM_WASM_FILE=... -DPAGE_JS_FILE=...
-#         -DPASSES_JS_FILE=... -DLICENSE_FILE=... -DNOTICES_FILE=...
-#         -DXTERM_LICENSE_FILE=... -DVERSION=... -DOUTPUT=... -P assemble.cmake
-foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS LICENSE NOTICES XTERM_LICENSE)
+#         -DPASSES_JS_FILE=... -DWORDS_JS_FILE=... -DLICENSE_FILE=...
+#         -DNOTICES_FILE=... -DXTERM_LICENSE_FILE=... -DVERSION=... -DOUTPUT=...
+#         -P assemble.cmake
+foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS WORDS_JS LICENSE NOTICES XTERM_LICENSE)
   file(READ "${${part}_FILE}" ${part})
 endforeach()
 file(READ "${PROGRAM_WASM_FILE}" PROGRAM_WASM HEX)
@@ -30,7 +31,7 @@ string(PREPEND PROGRAM_JS "/*! 7-3 ${VERSION}\n\n${LICENSE}\n${NOTICES}*/\n")
 # Inside a script element, "</script" would end it and "<!--" or
 # "<script" change how the rest is read: a script that has one would not
 # survive being inlined, so it fails the build instead.
-foreach(script XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS)
+foreach(script XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS WORDS_JS)
   string(TOLOWER "${${script}}" lower)
   foreach(marker "</script" "<script" "<!--")
     string(FIND "${lower}" "${marker}" at)
