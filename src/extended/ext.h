@@ -38,6 +38,13 @@
 #include "extended/softext_fast.h"
 using ext = softext;
 
+// The software type keeps a loop's single-precision variables as floats.
+constexpr bool ext_loop_in_unit = false;
+#define EXT_NO_FAULTS
+
+// x rounded to single and held in the extended type.
+inline ext stored_single(ext x) { return widen(to_single(x)); }
+
 // A computation of normal values by the software type's short way, done
 // again by the whole operations when it leaves it.
 using ext_fast = softext_fast;
@@ -57,6 +64,23 @@ template <auto fast, auto whole, class... Args>
 #else
 
 using ext = long double;
+
+// Opens a block of the unit's operations that raise no enabled exception
+// whatever runs them: clang then lets the values stay in the unit's
+// registers, where it otherwise waits after each run of them for a fault
+// and passes them through memory.  Never where an operation can fault,
+// since the compiler may then move it.
+// Built by clang, the loop's single-precision variables are also held in
+// the unit's registers (stored_single), which clang otherwise passes
+// through the SSE registers and memory; GCC keeps them in the unit itself,
+// and its loop is shorter as it is.
+#if defined(__clang__)
+#define EXT_NO_FAULTS _Pragma("clang fp exceptions(ignore)")
+constexpr bool ext_loop_in_unit = true;
+#else
+#define EXT_NO_FAULTS
+constexpr bool ext_loop_in_unit = false;
+#endif
 
 // The unit's operations have no short way: a computation is done once.
 using ext_fast = ext;
@@ -95,6 +119,17 @@ inline double to_double(ext x) {
 inline float to_single(ext x) { return static_cast<float>(x); }
 inline double to_double(ext x) { return static_cast<double>(x); }
 #endif
+
+// x rounded to single and held in the unit: the store to single, the
+// rounding, and the load of its value back, both by the unit, so that the
+// value never passes through the SSE registers.
+inline ext stored_single(ext x) {
+    float stored;
+    ext r;
+    asm("fstps %0" : "=m"(stored) : "t"(x) : "st");
+    asm("flds %1" : "=t"(r) : "m"(stored));
+    return r;
+}
 
 // count * x rounded once to single: the product, at most 15 + 24
 // significant bits, is exact in extended.

@@ -49,9 +49,28 @@ template <class E, E integrand(float) = integrand_in<E>>
                           rectangle_sum_in<ext>>(t, h, i1);
 }
 
+// pass_sum's loop from 0 held in the unit (ext_loop_in_unit): the same statements with the
+// abscissa and the running sum held in the unit's registers, each rounded
+// to single where the loop stores it (stored_single), the step widened
+// once.  Every value of the loop is a positive number of at most the
+// integral's size, so that none of its operations faults.
+[[gnu::always_inline]] inline float unit_pass_sum(float h, std::int16_t n) {
+    EXT_NO_FAULTS
+    const ext width = widen(h);
+    ext i1 = widen(0.0f);
+    for (std::int16_t j = 0; j < n; ++j) {
+        const ext t = stored_single(widen(static_cast<std::int16_t>(j + 1)) * width);
+        i1 = stored_single(integrand_at<ext>(t) * width + i1);
+    }
+    return to_single(i1);
+}
+
 // The sum of a pass of n rectangles of width h from t0: i1 from 0, each
 // rectangle added in turn at its right end.  A count below 1 sums none.
+template <class E = ext>
 [[gnu::always_inline]] inline float pass_sum(float h, float t0, std::int16_t n) {
+    if constexpr (ext_loop_in_unit)
+        if ((std::bit_cast<std::uint32_t>(t0) << 1) == 0) return unit_pass_sum(h, n);
     float i1 = 0;
     for (std::int16_t j = 0; j < n; ++j) {
         const float t = abscissa(j, h, t0);
