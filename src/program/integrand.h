@@ -62,9 +62,9 @@ template <class E>
 //
 // integrand_at takes the abscissa in E; at an abscissa of a pass, in (0, b],
 // none of its operations can overflow, divide by zero or be invalid.
+EXT_NO_FAULTS_BEGIN
 template <class E>
 [[gnu::always_inline]] inline E integrand_at(E tt) {
-    EXT_NO_FAULTS
     using integral::K;
     const E t2 = tt * tt, t3 = t2 * tt, t6 = t3 * t3;
 
@@ -87,6 +87,7 @@ template <class E>
     const E d = s - r;
     return (d * E(ext_constant(K))) * d;
 }
+EXT_NO_FAULTS_END
 template <class E>
 [[gnu::always_inline]] inline E integrand_side_by_side(float t) {
     return integrand_at<E>(widened<E>(static_cast<double>(t)));
