@@ -127,21 +127,34 @@ def paired_ratio(first, second, pairs):
     return ratios[pairs // 2], (ratios[pairs // 4], ratios[(3 * pairs) // 4])
 
 
+def on_one_processor():
+    """A preexec_fn that holds the process to the first processor this one
+    may use.  Both sides of a timed pair then run on the same processor:
+    left to the scheduler, a pair's two runs land on processors of other
+    speeds, caches and loads, and a ratio moved by a third from one
+    measurement to the next."""
+    cpu = min(os.sched_getaffinity(0))
+    return lambda: os.sched_setaffinity(0, {cpu})
+
+
 def process_time(command, stdin_bytes):
-    """A timing: the wall time of command's whole process on stdin_bytes."""
+    """A timing: the wall time of command's whole process on stdin_bytes,
+    on one processor."""
     def timed():
         with tempfile.TemporaryFile() as f:
             f.write(stdin_bytes)
             f.seek(0)
             start = time.perf_counter()
-            subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           preexec_fn=on_one_processor())
             return time.perf_counter() - start
     return timed
 
 
 def deep_run_time(command):
-    """A timing: the best of three deep runs in one process, per rectangle."""
-    return lambda: deep_run(command, 3)[1]
+    """A timing: the best of three deep runs in one process, per rectangle,
+    on one processor."""
+    return lambda: deep_run(command, 3, on_one_processor())[1]
 
 
 def has_locale(name):
@@ -152,7 +165,6 @@ def has_locale(name):
 def best_time_on_one_core(command, stdin_bytes, runs=21):
     """The best wall time of command's whole process on stdin_bytes, in
     milliseconds, the process held to one processor."""
-    cpu = min(os.sched_getaffinity(0))
     best = None
     with tempfile.TemporaryFile() as f:
         f.write(stdin_bytes)
@@ -160,15 +172,16 @@ def best_time_on_one_core(command, stdin_bytes, runs=21):
             f.seek(0)
             start = time.perf_counter()
             subprocess.run(command, stdin=f, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
+                           preexec_fn=on_one_processor())
             took = (time.perf_counter() - start) * 1000
             best = took if best is None else min(best, took)
     return best
 
 
-def deep_run(command, repetitions=0):
+def deep_run(command, repetitions=0, preexec_fn=None):
     """The deep run's sum by its bits, and its best time per rectangle in ns."""
-    out = subprocess.run(command + [str(repetitions)], capture_output=True, check=True).stdout.split()
+    out = subprocess.run(command + [str(repetitions)], capture_output=True, check=True,
+                         preexec_fn=preexec_fn).stdout.split()
     return out[0].decode(), float(out[1]) if repetitions else None
 
 

@@ -1,18 +1,27 @@
 # What users install, from the project's own build: `cmake --install` and
 # each platform's package, made by the build's `package` target (CPack).
 #
-#   Linux    7-3_<version>_<arch>.deb: /usr/bin/7-3, the manual page
-#            gzipped, the copyright and the changelog in /usr/share/doc/7-3
-#   Windows  7-3-<version>-win64.zip: 7-3.exe stripped, README.txt and the
-#            manual as text, 7-3.txt, in a folder 7-3-<version>-win64
-#   page     7-3-<version>.html, the page's one file under its versioned name
+#   linux    7-3_<version>_<arch>.deb: /usr/bin/7-3 (linked against the
+#            shared C library), the manual page gzipped, the copyright and
+#            the changelog in /usr/share/doc/7-3
+#   windows  7-3-<version>-win64.zip: 7-3.exe stripped, README.txt, the
+#            manual as text, 7-3.txt, LICENSE.txt and NOTICES.txt, in a
+#            folder 7-3-<version>-win64
+#   web      7-3-<version>.html, the page's one file under its versioned name
+#
+# Beside each package the target writes SHA256SUMS, as sha256sum -c reads
+# it.  The packages' time stamps are SOURCE_DATE_EPOCH's where the user
+# sets it, else the last commit's, else the newest changelog entry's
+# (cmake/source_date_epoch.cmake), so that two builds of one source give
+# the same bytes.
 #
 # The version is the project's, PROJECT_VERSION, and nothing else's: the
-# program's --version, the manual page's header, the packages' names and
-# metadata, the changelog's newest entry (checked) and the page all take it
-# from there.  Included by the top CMakeLists.txt after the programs and
-# before the tests, which take SEVEN_THREE_MANUAL and SEVEN_THREE_INSTALLED_*
-# from here; and by web/page.cmake for the page.
+# program's --version, the manual page's header (with the date of the
+# version's changelog entry), the packages' names and metadata, the
+# changelog's newest entry (checked), package.json (tested) and the page
+# all take it from there.  Included by the top CMakeLists.txt after the
+# programs and before the tests, which take SEVEN_THREE_MANUAL and
+# SEVEN_THREE_INSTALLED_* from here; and by web/page.cmake for the page.
 
 set(SEVEN_THREE_MAINTAINER "Seed 77435ea5 maintainers <maintainers@users.noreply.c-seed-77435ea5.example>")
 set(SEVEN_THREE_SUMMARY "integral of a fixed function by the right-rectangle rule")
@@ -20,12 +29,13 @@ set(package_files ${CMAKE_BINARY_DIR}/package)
 
 # The page: its one file copied under the versioned name.  The page's build
 # has no installer and no CPack; the copy is its `package` target.
-if(EMSCRIPTEN)
+if(SEVEN_THREE_PLATFORM STREQUAL "web")
   set(page_file ${CMAKE_BINARY_DIR}/7-3-${PROJECT_VERSION}.html)
-  add_custom_command(OUTPUT ${page_file}
+  add_custom_command(OUTPUT ${page_file} ${CMAKE_BINARY_DIR}/SHA256SUMS
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/7-3.html ${page_file}
-    DEPENDS ${CMAKE_BINARY_DIR}/7-3.html
-    COMMENT "The page under its version's name: 7-3-${PROJECT_VERSION}.html"
+    COMMAND ${CMAKE_COMMAND} -DFILES=${page_file} -P ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake
+    DEPENDS ${CMAKE_BINARY_DIR}/7-3.html ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake
+    COMMENT "The page under its version's name: 7-3-${PROJECT_VERSION}.html, and its SHA256SUMS"
     VERBATIM)
   add_custom_target(package DEPENDS ${page_file})
   return()
@@ -35,8 +45,10 @@ endif()
 # and the tests.
 add_custom_command(OUTPUT ${package_files}/7-3.1
   COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/doc/7-3.1 -DVERSION=${PROJECT_VERSION}
-          -DOUTPUT=${package_files}/7-3.1 -P ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/doc/7-3.1 ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
+          -DCHANGELOG=${CMAKE_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${package_files}/7-3.1
+          -P ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/7-3.1 ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+          ${CMAKE_SOURCE_DIR}/cmake/manual_version.cmake ${CMAKE_SOURCE_DIR}/cmake/changelog.cmake
   COMMENT "The manual page of version ${PROJECT_VERSION}"
   VERBATIM)
 set(SEVEN_THREE_MANUAL ${package_files}/7-3.1)
@@ -46,16 +58,31 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${SEVEN_THREE_SUMMARY})
 set(CPACK_PACKAGE_CONTACT ${SEVEN_THREE_MAINTAINER})
 set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Only the build's own packages: none of the source tree.
 set(CPACK_SOURCE_GENERATOR "")
+# cpack installs the build's one component by its name, so that the list
+# it writes is install_manifest_Unspecified.txt: install_manifest.txt stays
+# the list of what `cmake --install` put under its prefix, which the README
+# removes by it.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+# The time stamps, set in cpack itself before each package is made; and the
+# checksums of what it made, beside it.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/cpack_project.cmake.in ${CMAKE_BINARY_DIR}/CPackProject.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProject.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake)
 
-if(WIN32)
-  # A folder to unzip anywhere: the program, a README for Windows users and
-  # the manual as text, both with CR LF line ends; no man page, no bin/.
+if(SEVEN_THREE_PLATFORM STREQUAL "windows")
+  # A folder to unzip anywhere: the program, a README for Windows users,
+  # the manual as text, the licence and the notices of the libraries linked
+  # into the program (winpthreads), all with CR LF line ends; no man page,
+  # no bin/.
   configure_file(${CMAKE_SOURCE_DIR}/doc/README-windows.txt ${package_files}/README.txt
     @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${package_files}/LICENSE.txt NEWLINE_STYLE CRLF)
+  configure_file(${CMAKE_SOURCE_DIR}/doc/NOTICES-windows.txt ${package_files}/NOTICES.txt NEWLINE_STYLE CRLF)
   add_custom_command(OUTPUT ${package_files}/7-3.txt
     COMMAND ${CMAKE_COMMAND} -DINPUT=${package_files}/7-3.1 -DOUTPUT=${package_files}/7-3.txt
             -P ${CMAKE_SOURCE_DIR}/cmake/manual_text.cmake
@@ -63,15 +90,16 @@ if(WIN32)
     COMMENT "The manual as text"
     VERBATIM)
   add_custom_target(package_files ALL DEPENDS ${package_files}/7-3.1 ${package_files}/7-3.txt)
-  install(TARGETS 7-3 RUNTIME DESTINATION .)
-  install(FILES ${package_files}/README.txt ${package_files}/7-3.txt DESTINATION .)
+  install(TARGETS ${SEVEN_THREE_INSTALLED_TARGET} RUNTIME DESTINATION .)
+  install(FILES ${package_files}/README.txt ${package_files}/7-3.txt ${package_files}/LICENSE.txt
+                ${package_files}/NOTICES.txt DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME 7-3-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(SEVEN_THREE_INSTALLED_PROGRAM 7-3.exe)
   set(SEVEN_THREE_INSTALLED_MANUAL 7-3.txt)
-else()
+elseif(SEVEN_THREE_PLATFORM STREQUAL "linux")
   # The Debian layout, which `cmake --install` follows under any prefix: the
   # manual page and the changelog compressed as Debian's policy asks (gzip
   # -9, no name or time stamp inside, so that two builds give the same
@@ -90,14 +118,14 @@ else()
     COMMENT "The changelog in Debian's format"
     VERBATIM)
   add_custom_target(package_files ALL DEPENDS ${package_files}/7-3.1.gz ${package_files}/changelog.gz)
-  install(TARGETS 7-3 RUNTIME DESTINATION bin)
+  install(TARGETS ${SEVEN_THREE_INSTALLED_TARGET} RUNTIME DESTINATION bin)
+  # Without the compilers' names and versions that every object adds to
+  # .comment, which a program does not need (Debian's own packages are
+  # stripped of it too).
+  install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/7-3\" COMMAND_ERROR_IS_FATAL ANY)")
   install(FILES ${package_files}/7-3.1.gz DESTINATION share/man/man1)
   install(FILES ${CMAKE_SOURCE_DIR}/doc/copyright ${package_files}/changelog.gz DESTINATION share/doc/7-3)
-  # lintian takes the static position-independent program for a shared
-  # object without its libraries: the override says why it is not.
-  if(SEVEN_THREE_STATIC)
-    install(FILES ${CMAKE_SOURCE_DIR}/doc/lintian-overrides DESTINATION share/lintian/overrides RENAME 7-3)
-  endif()
 
   # Debian's architecture for the target: dpkg's own for a native build,
   # the cross target's name in Debian's terms for a cross build.
@@ -117,15 +145,12 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The libraries of a program linked against them, found by
-  # dpkg-shlibdeps; the default static program needs none.  Without
-  # dpkg-shlibdeps CPack would write no dependencies at all.
+  # The libraries the installed program is linked against, found by
+  # dpkg-shlibdeps (dpkg-dev), which asks file(1) which files are programs:
+  # without them the package step fails with what cpack says, rather than
+  # make a package that depends on nothing.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  find_program(SEVEN_THREE_DPKG_SHLIBDEPS dpkg-shlibdeps)
-  if(NOT SEVEN_THREE_STATIC AND NOT SEVEN_THREE_DPKG_SHLIBDEPS)
-    message(WARNING "The Debian package of a program linked against the shared libraries "
-                    "needs dpkg-shlibdeps (apt-get install dpkg-dev) to name them as its dependencies.")
-  endif()
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/debian_tools.cmake)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A faithful port of a small MS-DOS console program: it asks, in Russian, for
 a starting number of subintervals and a precision, and computes the integral
 from 0 to 1.346 of a fixed function by the right-rectangle rule, doubling the

@@ -5,6 +5,7 @@
 // byte chooses the locale, the wait for the rest of a key (none, so that a
 // key cut at a piece's end ends there, or a long one that the next piece
 // always meets) and the size of the pieces.
+#include "platform/fdio.h"
 #include "platform/key.h"
 
 #include <clocale>
@@ -16,14 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-void write_all_of(int fd, const std::uint8_t* data, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) std::abort();
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 // Waits until the reader has taken everything from the pipe.
 void await_drained(int read_end) {
@@ -37,7 +30,7 @@ void hand_over(int read_end, int write_end, const std::uint8_t* data, std::size_
                std::size_t piece) {
     for (std::size_t at = 0; at < size; at += piece) {
         const std::size_t n = size - at < piece ? size - at : piece;
-        write_all_of(write_end, data + at, n);
+        if (write_all(write_end, data + at, n) != 0) std::abort();
         await_drained(read_end);
     }
     close(write_end);

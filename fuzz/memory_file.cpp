@@ -1,17 +1,20 @@
 #include "memory_file.h"
 
+#include "platform/fdio.h"
+
 #include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
 
-int memory_file_with(const std::uint8_t* data, std::size_t size) {
-    const int fd = memfd_create("fuzz", 0);
+int memory_file(const char* name) {
+    const int fd = memfd_create(name, 0);
     if (fd < 0) std::abort();
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) std::abort();
-        done += static_cast<std::size_t>(n);
-    }
+    return fd;
+}
+
+int memory_file_with(const std::uint8_t* data, std::size_t size) {
+    const int fd = memory_file("in");
+    if (write_all(fd, data, size) != 0) std::abort();
     lseek(fd, 0, SEEK_SET);
     return fd;
 }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    const int out = memfd_create("out", 0);
+    const int out = memory_file("out");
     dup2(out, 1);
     const bool answered = answer_option(static_cast<int>(argv.size() - 1), argv.data());
     dup2(saved_out, 1);

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -71,8 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int in = memory_file_with(data, size), out = memfd_create("out", 0),
-              err = memfd_create("err", 0);
+    const int in = memory_file_with(data, size), out = memory_file("out"), err = memory_file("err");
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);

@@ -3,6 +3,7 @@
 // TERMINFO, HOME or TERMINFO_DIRS points and give what the parser gives for
 // its bytes (nothing when they are no entry).  Where the file goes follows
 // from the input's size, so that every place is tried.
+#include "platform/fdio.h"
 #include "platform/linux/terminfo.h"
 
 #include <cstdint>
@@ -24,11 +25,7 @@ std::string root;  // a fresh directory of this process
 void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) std::abort();
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) std::abort();
-        done += static_cast<std::size_t>(n);
-    }
+    if (write_all(fd, data, size) != 0) std::abort();
     close(fd);
 }
 

@@ -1,12 +1,23 @@
-"""The version, written once in the build, agrees wherever a user meets it:
-the program's --version, the manual page's header, the changelog's newest
-entry, and the package that the build's package target makes (the Debian
-package on Linux, the zip on Windows): its name, its metadata, and the
-program, manual and changelog inside it."""
+"""The packages as a distribution and a user take them.  The version,
+written once in the build, agrees wherever a user meets it: the program's
+--version, the manual page's header (its date the version's changelog
+entry's), the changelog's newest entry, package.json, and the package that
+the build's package target makes (the Debian package on Linux, the zip on
+Windows): its name, its metadata, and the program, manual and changelog
+inside it.  Each package carries the licence, and the zip the notices of
+what is linked into its program; the Debian package's program is linked
+against the shared C library, the package depends on what dpkg-shlibdeps
+found, ships no lintian override, and lintian at its strictest finds
+nothing; a whole run of the program from the package gives the dialogue;
+SHA256SUMS beside the package holds its checksum.  A tool that is missing
+skips the tests that need it, saying which."""
 import gzip
+import hashlib
+import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -18,8 +29,34 @@ RUNNER = shlex.split(os.environ.get("SEVEN_THREE_RUNNER", ""))
 MANUAL = os.environ["SEVEN_THREE_MANUAL"]
 CPACK = os.environ["CPACK"]
 CPACK_CONFIG = os.environ["SEVEN_THREE_CPACK_CONFIG"]
-CHANGELOG = os.path.join(os.path.dirname(__file__), "..", "CHANGELOG.md")
+INSTALLED_TARGET = os.environ["SEVEN_THREE_INSTALLED_TARGET"]
+INSTALL_MANIFEST = os.path.join(os.path.dirname(CPACK_CONFIG), "install_manifest.txt")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+CHANGELOG = os.path.join(SOURCE, "CHANGELOG.md")
 WINDOWS = PROGRAM.endswith(".exe")
+
+# A whole run, the two numbers on one line: the dialogue a UTF-8 locale
+# shows, lines ending in CR LF as on the DOS console.
+WHOLE_RUN_INPUT = b"10 0.01\n"
+WHOLE_RUN_DIALOGUE = ("\r\n Введите начальное число разбиений n\r\n\r\n Введите точность \r\n"
+                      "\r\n Ответ: i=5.420931 \r\n").encode()
+
+# The Debian package's tools, each with the Debian package that has it.
+DEBIAN_TOOLS = {"dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "file": "file"}
+
+
+def missing_tools(tools):
+    """Why a test cannot run here: the tools of tools that are missing, with
+    their packages; empty when every one is there."""
+    missing = [f"{tool} ({package})" for tool, package in tools.items() if not shutil.which(tool)]
+    return "needs " + ", ".join(missing) if missing else ""
+
+
+def needed_libraries(program):
+    """The shared libraries that program names as needed, in its order."""
+    dynamic = subprocess.run(["readelf", "--dynamic", program], capture_output=True, text=True,
+                             timeout=60, check=True).stdout
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", dynamic)
 
 
 def version_line(program):
@@ -33,16 +70,72 @@ def manual_header(text):
     return text.splitlines()[0]
 
 
+def changelog_date(version):
+    """The date of version's entry in the changelog."""
+    with open(CHANGELOG, encoding="utf-8") as changelog:
+        entry = re.search(rf"^## {re.escape(version)} \((\d{{4}}-\d\d-\d\d)\)$", changelog.read(), re.M)
+    if entry is None:
+        raise AssertionError(f"CHANGELOG.md has no entry for {version}")
+    return entry.group(1)
+
+
+def expected_header():
+    return f'.TH 7-3 1 {changelog_date(VERSION)} "7-3 {VERSION}" "User Commands"'
+
+
+def source_text(name):
+    with open(os.path.join(SOURCE, name), encoding="utf-8") as text:
+        return text.read()
+
+
+def read_if_there(path):
+    """The text of the file at path, or None when there is none."""
+    try:
+        with open(path, encoding="utf-8") as text:
+            return text.read()
+    except FileNotFoundError:
+        return None
+
+
 def make_package(folder):
     """Makes the build's package in folder, as the package target does;
-    returns its path."""
+    returns its path.  When cpack fails, the failure is what cpack said."""
     generator = "ZIP" if WINDOWS else "DEB"
-    subprocess.run([CPACK, "-G", generator, "--config", CPACK_CONFIG, "-B", folder],
-                   capture_output=True, timeout=300, check=True)
-    made = [name for name in os.listdir(folder) if name.endswith((".zip", ".deb"))]
-    if len(made) != 1:
-        raise AssertionError(f"cpack made {made}")
-    return os.path.join(folder, made[0])
+    made = subprocess.run([CPACK, "-G", generator, "--config", CPACK_CONFIG, "-B", folder],
+                          capture_output=True, text=True, timeout=300)
+    if made.returncode != 0:
+        raise AssertionError(f"cpack failed with status {made.returncode}:\n{made.stdout}{made.stderr}")
+    packages = [name for name in os.listdir(folder) if name.endswith((".zip", ".deb"))]
+    if len(packages) != 1:
+        raise AssertionError(f"cpack made {packages}:\n{made.stdout}{made.stderr}")
+    return os.path.join(folder, packages[0])
+
+
+class MadePackage:
+    """A test case's package, made once for its tests in a folder of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.manifest_before = read_if_there(INSTALL_MANIFEST)
+        cls.package = make_package(cls.folder.name)
+        cls.manifest_after = read_if_there(INSTALL_MANIFEST)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_install_manifest_left_as_it_was(self):
+        # It lists what `cmake --install` put under its prefix, which the
+        # README removes by it: never the package's own paths.
+        self.assertEqual(self.manifest_after, self.manifest_before)
+
+    def test_checksums_beside_the_package(self):
+        with open(os.path.join(self.folder.name, "SHA256SUMS"), encoding="ascii") as sums:
+            listed = sums.read()
+        with open(self.package, "rb") as package:
+            digest = hashlib.sha256(package.read()).hexdigest()
+        self.assertEqual(listed, f"{digest}  {os.path.basename(self.package)}\n")
 
 
 class Version(unittest.TestCase):
@@ -51,27 +144,52 @@ class Version(unittest.TestCase):
 
     def test_manual_header(self):
         with open(MANUAL, encoding="utf-8") as page:
-            self.assertRegex(manual_header(page.read()), rf'^\.TH 7-3 1 \S+ "7-3 {re.escape(VERSION)}" ')
+            self.assertEqual(manual_header(page.read()), expected_header())
 
     def test_changelog_newest_entry(self):
-        with open(CHANGELOG, encoding="utf-8") as changelog:
-            newest = re.search(r"^## (\S+) \(\d{4}-\d\d-\d\d\)$", changelog.read(), re.M)
+        newest = re.search(r"^## (\S+) \(\d{4}-\d\d-\d\d\)$", source_text("CHANGELOG.md"), re.M)
         self.assertIsNotNone(newest)
         self.assertEqual(newest.group(1), VERSION)
 
+    def test_package_json(self):
+        # npm's versions have three numbers: the project's, with a .0 patch.
+        package = json.loads(source_text("package.json"))
+        self.assertEqual(package["version"], VERSION if VERSION.count(".") == 2 else VERSION + ".0")
+        self.assertEqual(package["license"], "MIT")
+
+
+class Licence(unittest.TestCase):
+    def test_licence_and_the_readme(self):
+        self.assertTrue(source_text("LICENSE").startswith("MIT License\n\nCopyright (c) 2026 the 7-3 authors\n"))
+        self.assertRegex(source_text("README.md"), r"\n7-3 is released under the MIT licence \(\[LICENSE\]\(LICENSE\)\)")
+
+    def test_copyright_file_names_the_licence_for_every_file(self):
+        # DEP-5: the first Files paragraph covers every file, under Expat,
+        # the MIT licence's name there, whose text follows word for word;
+        # the later ones name files of others' that the source holds, each
+        # one there.
+        copyright = source_text("doc/copyright")
+        self.assertRegex(copyright, r"\n\nFiles: \*\nCopyright: 2026 the 7-3 authors\nLicense: Expat\n")
+        paragraphs = re.findall(r"^Files: (.*(?:\n +\S.*)*)", copyright, re.M)
+        self.assertEqual(paragraphs[0], "*")
+        for path in " ".join(paragraphs[1:]).split():
+            with self.subTest(path=path):
+                self.assertTrue(os.path.isfile(os.path.join(SOURCE, path)))
+        licence = source_text("LICENSE").split("\n\n", 2)[2]
+        stated = copyright.split("\nLicense: Expat\n", 2)[2].split("\n\n")[0]
+        self.assertEqual([line[1:] if line != " ." else "" for line in stated.splitlines()],
+                         licence.splitlines())
+
 
 @unittest.skipIf(WINDOWS, "the Windows build makes a zip")
-class DebianPackage(unittest.TestCase):
+@unittest.skipIf(missing_tools(DEBIAN_TOOLS), missing_tools(DEBIAN_TOOLS))
+class DebianPackage(MadePackage, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory()
-        cls.package = make_package(cls.folder.name)
+        super().setUpClass()
         cls.root = os.path.join(cls.folder.name, "root")
         subprocess.run(["dpkg-deb", "--extract", cls.package, cls.root], timeout=60, check=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.folder.cleanup()
+        cls.program = os.path.join(cls.root, "usr/bin/7-3")
 
     def field(self, name):
         return subprocess.run(["dpkg-deb", "--field", self.package, name], capture_output=True,
@@ -84,37 +202,76 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Version"), VERSION)
 
     def test_installed_program(self):
-        self.assertEqual(version_line(os.path.join(self.root, "usr/bin/7-3")), f"7-3 {VERSION}\n")
+        self.assertEqual(version_line(self.program), f"7-3 {VERSION}\n")
+
+    def test_whole_run_of_the_installed_program(self):
+        run = subprocess.run(RUNNER + [self.program], input=WHOLE_RUN_INPUT, capture_output=True, timeout=60,
+                             env={"LC_ALL": "C.UTF-8", "TERM": "dumb"})
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, WHOLE_RUN_DIALOGUE, b""))
+
+    def test_linked_against_the_shared_c_library(self):
+        # The libraries the program needs, and the package's dependencies,
+        # as dpkg-shlibdeps names them with the versions the program's
+        # symbols need.  The program linked for installing has the C++
+        # runtime inside and needs only the C library's package; a build
+        # that installs its own program (with the sanitizers, say) ships
+        # what it links.
+        needed = needed_libraries(self.program)
+        self.assertIn("libc.so.6", needed)
+        if INSTALLED_TARGET == "installed_program":
+            self.assertEqual([library for library in needed if "stdc++" in library or "gcc_s" in library], [])
+            self.assertRegex(self.field("Depends"), r"^libc6 \(>= [0-9.]+\)$")
+        else:
+            self.assertEqual(needed, needed_libraries(PROGRAM))
+            self.assertRegex(self.field("Depends"), r"(^|, )libc6 \(>= [0-9.]+\)(,|$)")
+
+    def test_installed_files(self):
+        # The program, its manual, its copyright and changelog: no lintian
+        # override, nothing else.
+        files = sorted(os.path.relpath(os.path.join(folder, name), self.root)
+                       for folder, _, names in os.walk(self.root) for name in names)
+        self.assertEqual(files, ["usr/bin/7-3", "usr/share/doc/7-3/changelog.gz", "usr/share/doc/7-3/copyright",
+                                 "usr/share/man/man1/7-3.1.gz"])
+
+    def test_installed_copyright(self):
+        with open(os.path.join(self.root, "usr/share/doc/7-3/copyright"), encoding="utf-8") as copyright:
+            self.assertEqual(copyright.read(), source_text("doc/copyright"))
 
     def test_installed_manual(self):
         with gzip.open(os.path.join(self.root, "usr/share/man/man1/7-3.1.gz"), "rt", encoding="utf-8") as page:
-            self.assertRegex(manual_header(page.read()), rf'^\.TH 7-3 1 \S+ "7-3 {re.escape(VERSION)}" ')
+            self.assertEqual(manual_header(page.read()), expected_header())
 
     def test_installed_changelog(self):
         with gzip.open(os.path.join(self.root, "usr/share/doc/7-3/changelog.gz"), "rt", encoding="utf-8") as log:
             self.assertEqual(log.readline(), f"7-3 ({VERSION}) unstable; urgency=medium\n")
 
+    @unittest.skipIf(missing_tools({"lintian": "lintian"}), missing_tools({"lintian": "lintian"}))
+    def test_lintian_at_its_strictest(self):
+        # Every tag, informational, pedantic and experimental ones too.
+        checked = subprocess.run(["lintian", "-I", "-E", "--pedantic", "--display-experimental", self.package],
+                                 capture_output=True, text=True, timeout=600)
+        self.assertEqual((checked.returncode, checked.stdout), (0, ""))
+
 
 @unittest.skipUnless(WINDOWS, "the Linux build makes a Debian package")
-class WindowsZip(unittest.TestCase):
+class WindowsZip(MadePackage, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory()
-        cls.package = make_package(cls.folder.name)
+        super().setUpClass()
         with zipfile.ZipFile(cls.package) as archive:
             archive.extractall(cls.folder.name)
             cls.names = sorted(archive.namelist())
         cls.top = os.path.join(cls.folder.name, f"7-3-{VERSION}-win64")
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.folder.cleanup()
+    def text(self, name):
+        with open(os.path.join(self.top, name), "rb") as text:
+            return text.read().decode("ascii")
 
     def test_name_and_contents(self):
         self.assertEqual(os.path.basename(self.package), f"7-3-{VERSION}-win64.zip")
         top = f"7-3-{VERSION}-win64/"
         self.assertEqual([name for name in self.names if not name.endswith("/")],
-                         [top + "7-3.exe", top + "7-3.txt", top + "README.txt"])
+                         [top + name for name in ("7-3.exe", "7-3.txt", "LICENSE.txt", "NOTICES.txt", "README.txt")])
 
     def test_program(self):
         self.assertEqual(version_line(os.path.join(self.top, "7-3.exe")).replace("\r\n", "\n"),
@@ -122,10 +279,20 @@ class WindowsZip(unittest.TestCase):
 
     def test_texts(self):
         # The manual's footer and the README's title name the version.
-        with open(os.path.join(self.top, "7-3.txt"), "rb") as text:
-            self.assertRegex(text.read().decode("ascii"), rf"\r\n7-3 {re.escape(VERSION)} +\S+ +7-3\(1\)\r\n")
-        with open(os.path.join(self.top, "README.txt"), "rb") as text:
-            self.assertTrue(text.read().startswith(f"7-3 {VERSION} for 64-bit Windows\r\n".encode()))
+        self.assertRegex(self.text("7-3.txt"), rf"\r\n7-3 {re.escape(VERSION)} +\S+ +7-3\(1\)\r\n")
+        self.assertTrue(self.text("README.txt").startswith(f"7-3 {VERSION} for 64-bit Windows\r\n"))
+
+    def test_licence_and_notices(self):
+        # The licence as LICENSE states it, and the notice of winpthreads,
+        # which the program is linked with; both with CR LF.
+        self.assertEqual(self.text("LICENSE.txt"), source_text("LICENSE").replace("\n", "\r\n"))
+        notices = self.text("NOTICES.txt")
+        self.assertEqual(notices, source_text("doc/NOTICES-windows.txt").replace("\n", "\r\n"))
+        self.assertIn("\r\nwinpthreads, the POSIX threads library of mingw-w64\r\n", notices)
+        self.assertIn("\r\nCopyright (c) 2011-2016 mingw-w64 project\r\n", notices)
+        for name in ("README.txt", "LICENSE.txt", "NOTICES.txt"):
+            with self.subTest(name=name):
+                self.assertIn(name, self.text("README.txt"))
 
 
 if __name__ == "__main__":

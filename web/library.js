@@ -1,5 +1,5 @@
-// The page's functions for the program: two for its console (declared in
-// src/platform/web/page.h), which hand the work to the page (web/page.js),
+// The page's functions for the program: three for its console (declared in
+// src/platform/web/page.cpp), which hand the work to the page (web/page.js),
 // carried by the program's Module as Module.page: { write(bytes),
 // nextKey(purpose), putBack(text) }; and two for the refinement's passes
 // (declared in src/program/web/pass_view.cpp), which hand them to the
@@ -47,6 +47,14 @@ mergeInto(LibraryManager.library, {
   // Shows count bytes of code page 866 from bytes on the terminal.
   seven_three_write: function (bytes, count) {
     Module['page'].write(HEAPU8.subarray(bytes, bytes + count));
+  },
+
+  // Gives the page back count code points at codes, the rest of a key press
+  // that the line editor took no part of, to come first at the next wait.
+  seven_three_put_back: function (codes, count) {
+    var text = '';
+    for (var k = 0; k < count; ++k) text += String.fromCodePoint(HEAPU32[(codes >> 2) + k]);
+    Module['page'].putBack(text);
   },
 
   // Waits (under ASYNCIFY) for the next key press and stores the code

@@ -50,10 +50,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
     -DPAGE_JS_FILE=${CMAKE_SOURCE_DIR}/web/page.js
     -DVERSION=${PROJECT_VERSION}
     -DPASSES_JS_FILE=${CMAKE_SOURCE_DIR}/web/passes.js
+    -DWORDS_JS_FILE=${CMAKE_SOURCE_DIR}/web/words.js
+    -DLICENSE_FILE=${CMAKE_SOURCE_DIR}/LICENSE
+    -DNOTICES_FILE=${CMAKE_SOURCE_DIR}/doc/NOTICES-page.txt
+    -DXTERM_LICENSE_FILE=${XTERM_DIR}/LICENSE
     -DOUTPUT=${CMAKE_BINARY_DIR}/7-3.html
     -P ${CMAKE_SOURCE_DIR}/web/assemble.cmake
-  DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/passes.js
+  DEPENDS 7-3 ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/passes.js ${CMAKE_SOURCE_DIR}/web/words.js
     ${CMAKE_SOURCE_DIR}/web/assemble.cmake ${XTERM_DIR}/css/xterm.css ${XTERM_DIR}/lib/xterm.js
+    ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/doc/NOTICES-page.txt ${XTERM_DIR}/LICENSE
   COMMENT "Putting the page together: 7-3.html"
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/7-3.html)
@@ -61,28 +66,31 @@ add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/7-3.html)
 # The page under its version's name, 7-3-<version>.html: the package target.
 include(cmake/packaging.cmake)
 
-# The page's test: whole dialogues typed into it in headless Chromium, and
-# the same in headless Firefox (Debian's firefox-esr) where it is installed.
+# The page's tests, each run in headless Chromium and, where configuring
+# found Debian's firefox-esr, in headless Firefox: NAME and NAME_firefox,
+# each `node SCRIPT 7-3.html --browser chromium|firefox`.
 include(CTest)
 if(BUILD_TESTING)
   find_program(NODE node REQUIRED)
-  add_test(NAME page COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs ${CMAKE_BINARY_DIR}/7-3.html)
-  set_tests_properties(page PROPERTIES TIMEOUT 600)
+  # The page carries the program's licence, the notices of what emscripten
+  # built into it, and xterm.js's licence.
+  add_test(NAME page_licences COMMAND sh -c
+    "grep -qx 'Copyright (c) 2026 the 7-3 authors' \"$1\" && grep -q 'The Emscripten$' \"$1\" && grep -q '^Copyright (c) 2017-2019, The xterm.js authors' \"$1\""
+    sh ${CMAKE_BINARY_DIR}/7-3.html)
   find_program(FIREFOX NAMES firefox-esr firefox)
-  if(FIREFOX)
-    add_test(NAME page_firefox COMMAND ${CMAKE_COMMAND} -E env FIREFOX=${FIREFOX}
-      ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs ${CMAKE_BINARY_DIR}/7-3.html --browser firefox)
-    set_tests_properties(page_firefox PROPERTIES TIMEOUT 600)
-  endif()
-  # The passes beside the terminal, the table and the two pictures, in
-  # Chromium and, where it is installed, in Firefox.
-  add_test(NAME passes COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs ${CMAKE_BINARY_DIR}/7-3.html)
-  set_tests_properties(passes PROPERTIES TIMEOUT 600)
-  if(FIREFOX)
-    add_test(NAME passes_firefox
-      COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs ${CMAKE_BINARY_DIR}/7-3.html --firefox)
-    set_tests_properties(passes_firefox PROPERTIES TIMEOUT 600 ENVIRONMENT "FIREFOX=${FIREFOX}")
-  else()
+  if(NOT FIREFOX)
     message(STATUS "No firefox-esr: the page's tests run in Chromium only")
   endif()
+  function(add_page_test name script)
+    add_test(NAME ${name} COMMAND ${NODE} ${script} ${CMAKE_BINARY_DIR}/7-3.html --browser chromium)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    if(FIREFOX)
+      add_test(NAME ${name}_firefox COMMAND ${NODE} ${script} ${CMAKE_BINARY_DIR}/7-3.html --browser firefox)
+      set_tests_properties(${name}_firefox PROPERTIES TIMEOUT 600 ENVIRONMENT "FIREFOX=${FIREFOX}")
+    endif()
+  endfunction()
+  # Whole dialogues typed into the page.
+  add_page_test(page ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs)
+  # The passes beside the terminal, the table and the two pictures.
+  add_page_test(passes ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs)
 endif()

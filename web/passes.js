@@ -16,7 +16,7 @@
 //
 // The panel follows the reader's colour scheme, light or dark; a saved
 // picture is always drawn for a white background.  Every word the panel
-// shows is in WORDS below.
+// shows is in web/words.js, in English and in Russian.
 //
 // The program hands over the passes through web/library.js; the page
 // (web/page.js) calls reset() before each run and ended(status) after it.
@@ -40,107 +40,10 @@
 
   // ---- the words ---------------------------------------------------------
 
-  var WORDS = {
-    heading: 'Passes',
-    caption: 'Each pass of the run, one row; pick a row (click, or the arrow keys) to draw its pass in the pictures.',
-    columns: { n: 'n', sum: 'sum', difference: 'difference', error: 'error', method: 'method', rounding: 'rounding', note: 'note' },
-    beforeRun: 'The table of passes appears as the program runs.',
-    header: function (n, eps, trueValue) {
-      return 'Count ' + n + ', precision ' + eps + ', true value ' + trueValue +
-             (n === 0 ? '; a count of 0: the step of the first pass divides by zero' : '') + '.';
-    },
-    notes: {
-      noRectangles: 'a count below 1 sums no rectangles',
-      agreedFirst: 'its sum is within the precision of 0, the value the test compares the first pass with: the answer',
-      agreed: 'agrees with the pass before to the precision: the answer',
-      countLimit: function (n) { return 'stopped by the count: 2 \u00d7 ' + n + ' would pass ' + COUNT_MAX; },
-      wraps: function (n, next) {
-        return 'the next count, 2 \u00d7 ' + n + ', wraps to ' + next + ' in 16 bits' +
-               (next === 0 ? ': its step divides by zero' : '');
-      },
-      roundingOvertakes: 'the rounding error first exceeds the method\u2019s in size',
-    },
-    passes: function (count) { return count + (count === 1 ? ' pass' : ' passes'); },
-    end: {
-      running: function (passes) { return 'Running: ' + passes + ' so far.'; },
-      faulted: function (passes, fault) { return 'The run faulted after ' + passes + ': ' + fault; },
-      noRefinement: 'The run ended before the refinement began.',
-      noPass: 'No pass: before the first, the test compares the starting value 1e11 with the precision, and it is not greater.',
-      countLimitFirst: function (n) {
-        return 'Stopped by the count after 1 pass: its sum is farther from 0, the value the test compares the first pass with, ' +
-               'than the precision, and doubling ' + n + ' would pass ' + COUNT_MAX + '.';
-      },
-      countLimit: function (passes, n) {
-        return 'Stopped by the count after ' + passes + ', not because two passes agreed: doubling ' + n + ' would pass ' + COUNT_MAX + '.';
-      },
-      agreedFirst: '1 pass: its sum is within the precision of 0, the value the test compares the first pass with.',
-      agreed: function (passes) { return 'The last two passes agree to the precision: ' + passes + '.'; },
-      other: function (passes) { return 'The run ended after ' + passes + '.'; },
-    },
-    picked: function (n, sum) { return 'Picked: the pass of n = ' + n + ', sum ' + sum + '.'; },
-    save: {
-      csv: 'Save the table as CSV',
-      f: 'Save f and the rectangles as SVG',
-      convergence: 'Save the convergence as SVG',
-    },
-    f: {
-      title: function (n) { return n === null ? 'f(t) over [0, b]' : 'f(t) over [0, b] and pass n = ' + n; },
-      axisT: 't',
-      tickB: 'b',
-      axisF: 'f(t)',
-      nameNoRun: 'f(t) over [0, b]: no run yet',
-      name: function (n, sum, drawn) {
-        if (n < 1) return 'f(t) over [0, b]; the pass of n = ' + n + ' sums no rectangles, sum ' + sum;
-        return 'f(t) over [0, b] with ' + (drawn ? 'the ' : 'the step outline of the ') + rectangles(n) +
-               ' of the pass of n = ' + n + ', sum ' + sum;
-      },
-      noRun: 'No run yet.',
-      noPassYet: 'f as the program computes it.',
-      noRectangles: function (n) { return 'A count of ' + n + ' sums no rectangles.'; },
-      drawn: function (n, sum) {
-        return n === 1 ? 'The 1 rectangle of the pass: its height f at its right end, sum ' + sum + '.'
-                       : 'The ' + n + ' rectangles of the pass: height f at each right end, sum ' + sum + '.';
-      },
-      outline: function (n, kept, sum) {
-        return 'The ' + n + ' rectangles of the pass, too narrow to draw one by one: their step outline' +
-               (kept ? ', through ' + kept + ' of them evenly spaced' : '') + '; sum ' + sum + '.';
-      },
-      curve: 'The curve is f, from the program\u2019s own arithmetic.',
-    },
-    convergence: {
-      title: 'Against n',
-      axisN: 'n',
-      axisError: 'error, in size',
-      legend: { difference: 'difference', error: '|error|', method: 'method', rounding: 'rounding' },
-      precision: function (eps) { return 'precision ' + eps; },
-      nothing: 'Nothing to draw: no pass of 1 or more rectangles.',
-      nameNoRun: 'The convergence against n: no run yet',
-      name: function (count, n, sum) {
-        return 'The convergence against n, log\u2013log: the difference, |error|, |method| and |rounding| of ' + count +
-               '; the pass picked n = ' + n + ', sum ' + sum;
-      },
-      explained: 'Each pass\u2019s difference (circles: the value the stopping test compared with the precision, for the first ' +
-                 'pass its sum less 0), the size of its error against the true value (squares) and of the error\u2019s two ' +
-                 'parts: the method\u2019s (triangles), the exact rule\u2019s sum less the true value, and the rounding\u2019s ' +
-                 '(diamonds), the computed sum less the exact rule\u2019s, against its count n on log\u2013log axes; the dashed ' +
-                 'line is the precision, and the pass picked is ringed.',
-      dominates: function (n, which, big, small) {
-        if (which === 'method') {
-          return 'At the pass picked, n = ' + n + ', the method\u2019s error dominates: |method| ' + big + ' against |rounding| ' + small + '.';
-        }
-        if (which === 'rounding') {
-          return 'At the pass picked, n = ' + n + ', the rounding error dominates: |rounding| ' + big + ' against |method| ' + small + '.';
-        }
-        return 'At the pass picked, n = ' + n + ', the method\u2019s error and the rounding error are the same size, ' + big + '.';
-      },
-      fourfold: function (f0, fb) {
-        return 'The method\u2019s error falls about 4\u00d7 per doubling of n, as n\u207b\u00b2 and not n\u207b\u00b9: f(0) \u2248 f(b) (' +
-               f0 + ' and ' + fb + '), so the rule\u2019s first-order term, (b/2n)\u00b7(f(b) \u2212 f(0)), nearly cancels.';
-      },
-    },
-  };
-
-  function rectangles(n) { return n + (n === 1 ? ' rectangle' : ' rectangles'); }
+  // The panel's words, in the language the page shows (web/words.js, which
+  // holds them in English and in Russian); a saved table's notes are always
+  // the English ones.
+  var WORDS = window.sevenThreeWords.passes();
 
   // ---- the colours ---------------------------------------------------------
 
@@ -259,16 +162,18 @@
     return Math.abs(r.rounding) > Math.abs(r.method);
   }
 
-  // What the command line's notes say of pass index, in one line.
-  function noteOf(index) {
+  // What the command line's notes say of pass index, in one line, in the
+  // words given (the page's, when none are).
+  function noteOf(index, words) {
+    var w = words || WORDS;
     var r = run.passes[index].report;
     var notes = [];
-    if (r.n < 1) notes.push(WORDS.notes.noRectangles);
-    if (r.outcome === 'agreed') notes.push(r.first ? WORDS.notes.agreedFirst : WORDS.notes.agreed);
-    if (r.outcome === 'count limit') notes.push(WORDS.notes.countLimit(r.n));
-    if (r.outcome === 'next' && doubled(r.n) !== 2 * r.n) notes.push(WORDS.notes.wraps(r.n, doubled(r.n)));
+    if (r.n < 1) notes.push(w.notes.noRectangles);
+    if (r.outcome === 'agreed') notes.push(r.first ? w.notes.agreedFirst : w.notes.agreed);
+    if (r.outcome === 'count limit') notes.push(w.notes.countLimit(r.n));
+    if (r.outcome === 'next' && doubled(r.n) !== 2 * r.n) notes.push(w.notes.wraps(r.n, doubled(r.n)));
     if (roundingExceeds(r) && run.passes.slice(0, index).every(function (p) { return !roundingExceeds(p.report); })) {
-      notes.push(WORDS.notes.roundingOvertakes);
+      notes.push(w.notes.roundingOvertakes);
     }
     return notes.join('; ');
   }
@@ -358,14 +263,16 @@
     return e;
   }
 
-  panel.appendChild(element('h2', {}, WORDS.heading));
+  var heading = element('h2', {}, WORDS.heading);
+  panel.appendChild(heading);
   var header = element('div', { id: 'passes-header' });
   panel.appendChild(header);
   var scroll = element('div', { class: 'scroll' });
   // A grid of one column of picks: the rows are what is picked; the focus
   // is on the row picked, and the arrow keys move it.
   var table = element('table', { id: 'passes-table', role: 'grid', 'aria-readonly': 'true', 'aria-labelledby': 'passes-caption' });
-  table.appendChild(element('caption', { id: 'passes-caption' }, WORDS.caption));
+  var caption = element('caption', { id: 'passes-caption' }, WORDS.caption);
+  table.appendChild(caption);
   var head = element('thead', { role: 'rowgroup' });
   var headRow = element('tr', { role: 'row' });
   COLUMNS.forEach(function (name) { headRow.appendChild(element('th', { role: 'columnheader', scope: 'col' }, WORDS.columns[name])); });
@@ -740,7 +647,7 @@
     var lines = [COLUMNS.concat(['note']).join(',')];
     if (run) {
       run.passes.forEach(function (p, k) {
-        var note = noteOf(k).replace(/\u00d7/g, '*').replace(/\u2019/g, '\'');
+        var note = noteOf(k, window.sevenThreeWords.passes('en')).replace(/\u00d7/g, '*').replace(/\u2019/g, '\'');
         lines.push(cellsOf(p.report).concat([field(note)]).join(','));
       });
     }
@@ -809,12 +716,42 @@
     var passes = WORDS.passes(run ? run.passes.length : 0);
     var fault = status === null ? null : faultOnTerminal();
     var ended = refinementEnd();
-    if (fault) endLine.textContent = WORDS.end.faulted(passes, fault);
+    if (fault) {
+      // The fault report is the program's, in English whatever the page's language.
+      endLine.textContent = WORDS.end.faulted(passes);
+      endLine.appendChild(element('span', { lang: 'en' }, fault));
+    }
     else if (ended) endLine.textContent = ended;
     else if (status === null) endLine.textContent = run ? WORDS.end.running(passes) : '';
     else if (!run) endLine.textContent = WORDS.end.noRefinement;
     else endLine.textContent = WORDS.end.other(passes);
   }
+
+  // The line over the table: the run's count, precision and true value.
+  function showHeader() {
+    header.textContent = run ? WORDS.header(run.n, formatG(run.eps, SUM_DIGITS), run.trueValue) : WORDS.beforeRun;
+  }
+
+  // The status of the run that has ended, null while one runs.
+  var lastStatus = null;
+
+  // The reader has switched the page's language: every word again.
+  document.addEventListener('seven-three-language', function () {
+    WORDS = window.sevenThreeWords.passes();
+    heading.textContent = WORDS.heading;
+    caption.textContent = WORDS.caption;
+    Array.prototype.forEach.call(headRow.cells, function (cell, k) { cell.textContent = WORDS.columns[COLUMNS[k] || 'note']; });
+    saveCsv.textContent = WORDS.save.csv;
+    saveF.textContent = WORDS.save.f;
+    saveConvergence.textContent = WORDS.save.convergence;
+    Array.prototype.forEach.call(body.rows, function (row, index) {
+      Array.prototype.forEach.call(row.cells, function (cell, k) { cell.setAttribute('data-label', WORDS.columns[COLUMNS[k] || 'note']); });
+      row.cells[row.cells.length - 1].textContent = noteOf(index);
+    });
+    showHeader();
+    showEnd(lastStatus);
+    drawPictures();
+  });
 
   window.sevenThreePasses = {
     // A new run: nothing shown.
@@ -822,7 +759,8 @@
       run = null;
       picked = 0;
       while (body.firstChild) body.removeChild(body.firstChild);
-      header.textContent = WORDS.beforeRun;
+      lastStatus = null;
+      showHeader();
       pickSaid.textContent = '';
       showEnd(null);
       enableSaves();
@@ -833,12 +771,12 @@
     // trueValue is the integral's true value to 20 significant digits, as
     // text; program is the program's own arithmetic, { f(t), abscissa(n, j) }.
     begin: function (n, eps, trueValue, program) {
-      run = { eps: eps, n: n, f0: program.f(0), fb: program.f(Math.fround(B)), curve: [], passes: [] };
+      run = { eps: eps, n: n, trueValue: trueValue, f0: program.f(0), fb: program.f(Math.fround(B)), curve: [], passes: [] };
       for (var k = 0; k < CURVE_POINTS; ++k) {
         var t = Math.fround((k / (CURVE_POINTS - 1)) * B);
         run.curve.push([t, program.f(t)]);
       }
-      header.textContent = WORDS.header(n, formatG(eps, SUM_DIGITS), trueValue);
+      showHeader();
       showEnd(null);
       enableSaves();
       drawPictures();
@@ -855,6 +793,7 @@
     // The run has ended with status.  A fault report is read from the
     // terminal once the terminal has shown all that was written to it.
     ended: function (status) {
+      lastStatus = status;
       if (window.term) window.term.write('', function () { showEnd(status); });
       else showEnd(status);
     },

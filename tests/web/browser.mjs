@@ -3,10 +3,36 @@
 // $CHROMIUM, $FIREFOX) and started headless with a profile of the test's
 // own.  Chromium is kept off the network it would otherwise reach for
 // (this machine has none), and takes --no-sandbox only when run as root.
+// Both tests take one command line:
+//
+//   node TEST.mjs PAGE.html [--browser chromium|firefox] [--screenshots DIR]
 import puppeteer from 'puppeteer-core';
 
 import { accessSync, constants } from 'node:fs';
-import { delimiter, join } from 'node:path';
+import { delimiter, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+// The test's command line: { firefox, browserName, pageUrl, screenshots
+// (a directory, or null) }; a wrong one ends the test with status 2.
+export function testArguments(test) {
+  const args = process.argv.slice(2);
+  const option = (name, fallback) => {
+    const at = args.indexOf(name);
+    return at >= 0 ? args.splice(at, 2)[1] : fallback;
+  };
+  const browserName = option('--browser', 'chromium');
+  const screenshots = option('--screenshots', null);
+  if (args.length !== 1 || !['chromium', 'firefox'].includes(browserName)) {
+    console.error(`usage: node ${test} PAGE.html [--browser chromium|firefox] [--screenshots DIR]`);
+    process.exit(2);
+  }
+  return {
+    firefox: browserName === 'firefox',
+    browserName,
+    pageUrl: pathToFileURL(resolve(args[0])).href,
+    screenshots: screenshots === null ? null : resolve(screenshots),
+  };
+}
 
 export function findBrowser(variable, names) {
   if (process.env[variable]) return process.env[variable];
@@ -24,7 +50,10 @@ export function findBrowser(variable, names) {
   throw new Error(`no ${names[0]}: install it or set ${variable}`);
 }
 
-export function launchBrowser(firefox, profile) {
+// Firefox takes the colour scheme its pages see ('dark' or 'light') only
+// at its start, from a preference; Chromium's pages are given theirs by the
+// test (Page.emulateMediaFeatures).
+export function launchBrowser(firefox, profile, scheme = null) {
   if (firefox) {
     return puppeteer.launch({
       browser: 'firefox',
@@ -32,6 +61,7 @@ export function launchBrowser(firefox, profile) {
       executablePath: findBrowser('FIREFOX', ['firefox-esr', 'firefox']),
       headless: true,
       userDataDir: profile,
+      extraPrefsFirefox: scheme ? { 'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1 } : {},
     });
   }
   return puppeteer.launch({

@@ -11,37 +11,20 @@
 //
 //   node tests/web/passes_test.mjs build-web/7-3.html [--browser chromium|firefox] [--screenshots DIR]
 //
-// With --browser firefox (or --firefox) the browser is Firefox ($FIREFOX,
-// else firefox-esr or firefox on PATH), else Chromium, found as
-// tests/web/browser.mjs says.  With
-// --screenshots, pictures of the table, of f with the rectangles and of the
-// convergence, in the dark scheme, are written to DIR as passes_table.png,
+// The browser is Chromium or Firefox, found as tests/web/browser.mjs says.
+// With --screenshots, pictures of the table, of f with the rectangles and
+// of the convergence, in the dark scheme, are written to DIR as passes_table.png,
 // passes_rectangles.png and passes_convergence.png.
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, testArguments } from './browser.mjs';
 
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const started = Date.now();
 const here = dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? args.splice(at, 2)[1] : fallback;
-};
-const shotsDir = option('--screenshots', null);
-const shots = shotsDir === null ? null : resolve(shotsDir);
-const firefoxAt = args.indexOf('--firefox');
-if (firefoxAt >= 0) args.splice(firefoxAt, 1);
-const browserName = option('--browser', firefoxAt >= 0 ? 'firefox' : 'chromium');
-const firefox = browserName === 'firefox';
-if (args.length !== 1 || !['chromium', 'firefox'].includes(browserName)) {
-  console.error('usage: node passes_test.mjs PAGE.html [--browser chromium|firefox | --firefox] [--screenshots DIR]');
-  process.exit(2);
-}
-const pageUrl = pathToFileURL(resolve(args[0])).href;
+const { firefox, pageUrl, screenshots: shots } = testArguments('passes_test.mjs');
 const COLUMNS = ['n', 'sum', 'difference', 'error', 'method', 'rounding'];
 
 function unescape(input) {
@@ -271,8 +254,7 @@ async function inScheme(page, scheme, errors) {
     return { page, close: async () => {} };
   }
   const dir = mkdtempSync(join(tmpdir(), 'passes-test-scheme-'));
-  writeFileSync(join(dir, 'prefs.js'), `user_pref("layout.css.prefers-color-scheme.content-override", ${scheme === 'light' ? 1 : 0});\n`);
-  const other = await launchBrowser(true, dir);
+  const other = await launchBrowser(true, dir, scheme);
   const opened = await openPage(other, errors);
   return {
     page: opened,

@@ -12,6 +12,10 @@ set(PLATFORM_SOURCES
   src/platform/key_wait.cpp
   src/text/charset_locale.cpp
 )
+# The core is compiled as a program's code (-fPIE after CMake's -fPIC for a
+# library): its data is reached without the indirections a shared library
+# needs, the software type's thread-local window word among it.
+set(PLATFORM_CORE_COMPILE_OPTIONS -fPIE)
 # A read-only relocation table bound at start; the program position
 # independent, and static where it can be (-static-pie).
 set(PLATFORM_LINK_OPTIONS -Wl,-z,relro,-z,now)
@@ -24,3 +28,9 @@ if(SEVEN_THREE_HAS_PACKED_RELOCATIONS)
 endif()
 set(PLATFORM_PROGRAM_LINK_OPTIONS -pie)
 set(PLATFORM_STATIC_PROGRAM_LINK_OPTIONS -static-pie)
+# The installed program, as Debian links its programs: against the shared
+# C library, whose security updates then reach it.  The C++ runtime is
+# linked in (as the GCC Runtime Library Exception allows): loading and
+# relocating the shared libstdc++ would make a run that faults at once cost
+# six to eight times as many instructions (doc/packages.md).
+set(PLATFORM_INSTALLED_PROGRAM_LINK_OPTIONS -pie -static-libstdc++ -static-libgcc)

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <iterator>
-#include <utility>
 
-// The page's two functions, written in JavaScript (web/library.js).
+// The page's functions, written in JavaScript (web/library.js).
 extern "C" {
 // Shows count bytes from bytes on the terminal.
 void seven_three_write(const char* bytes, std::size_t count);
@@ -16,6 +15,9 @@ void seven_three_write(const char* bytes, std::size_t count);
 // rest of a longer paste comes with the next call.  for_line tells the
 // page whether a line is being typed or the program waits for one key.
 int seven_three_key(char32_t* codes, int capacity, bool for_line);
+// Gives the page back count code points at codes, the part of the last key
+// press that nothing took: the page hands them over first at the next wait.
+void seven_three_put_back(const char32_t* codes, int count);
 }
 
 namespace {
@@ -33,16 +35,13 @@ constexpr char32_t del = 0x7F;
 // Enter.  A character past them rings the bell and is not taken.
 constexpr std::size_t line_capacity = 127;
 
-// Characters of a key press that a line took no part of: the rest of a
-// paste after its Enter.
-std::u32string left_over;
-
 // The cursor's column since the last carriage return or line feed, as the
 // terminal's line discipline counts it for the echo of a Tab: characters
 // advance it, Backspace takes one back, a Tab goes to the next multiple of
-// 8, an escape sequence (the clearing of the screen) leaves it.  Rows are
-// 80 columns, a multiple of 8, so the row a column wraps to does not
-// change where its tab stops are.
+// 8, an escape sequence (the clearing of the screen) leaves it.  The
+// terminal's width does not enter: as a line discipline does, the column
+// goes on counting on a row the line wraps to (the page's terminal has 80
+// columns, fewer on a phone).
 std::size_t column = 0;
 enum class escape { none, started, control_sequence } in_escape = escape::none;
 
@@ -81,8 +80,9 @@ std::string echo_of(char byte) {
 // the white space that the number scanner skips, as a terminal passes it on.
 bool line_keeps(char32_t c) { return c == tab || c == vertical_tab || c == form_feed; }
 
+// The page holds every key press that the program has not taken, so that it
+// hears of each wait, also of one that a paste's rest serves at once.
 std::u32string next_key(bool for_line) {
-    if (!left_over.empty()) return std::exchange(left_over, {});
     static char32_t codes[1024];  // static: it is written while the program waits, off its stack
     const int count = seven_three_key(codes, static_cast<int>(std::size(codes)), for_line);
     return std::u32string(codes, static_cast<std::size_t>(count));
@@ -111,7 +111,8 @@ std::string page_line() {
         for (std::size_t k = 0; k < key.size(); ++k) {
             const char32_t c = key[k];
             if (c == enter || c == line_feed) {
-                left_over = key.substr(k + 1);
+                const std::u32string rest = key.substr(k + 1);
+                if (!rest.empty()) seven_three_put_back(rest.data(), static_cast<int>(rest.size()));
                 page_write("\r\n");
                 return line + '\n';
             }

@@ -15,8 +15,9 @@ void page_write(std::string_view bytes);
 
 // The characters of the next key press: one for a character key, the
 // escape sequence of an arrow or function key, several for a paste.  Waits
-// for the press; characters that an earlier call left over come first.
-// The page hears that the program waits for one key, not for a line.
+// for the press; the rest of a paste that a line left comes first.  The
+// page hears that the program waits for one key, not for a line, also when
+// the key is there already.
 std::u32string page_key();
 
 // One line typed at the page, as the DOS console read it: each character
@@ -24,7 +25,7 @@ std::u32string page_key();
 // the line and echoed as CR LF.  Tab, vertical tab and form feed stay in
 // the line, echoed as a terminal echoes them (blanks to the next tab stop,
 // ^K, ^L); other control keys are not taken.  Returns the line's code page
-// 866 bytes with a line feed.  Characters after the Enter of a paste stay
-// for the next read or the key wait; Ctrl-C echoes ^C and ends the run
-// with status 3.
+// 866 bytes with a line feed.  Characters after the Enter of a paste go
+// back to the page for the next read or the key wait; Ctrl-C echoes ^C and
+// ends the run with status 3.
 std::string page_line();

@@ -1,5 +1,5 @@
 # The page: the console, the key wait and the descriptors reach the page's
-# terminal through two JavaScript functions (page.cpp, web/library.js);
+# terminal through three JavaScript functions (page.cpp, web/library.js);
 # WebAssembly has no signals and no traps, and the texts always go out in
 # code page 866.
 set(PLATFORM_SOURCES

@@ -14,7 +14,8 @@ set(PLATFORM_SOURCES
 )
 # Every program is linked statically, one file to copy; the stack
 # protector's and the checked functions' library, libssp, comes in with the
-# flag at link time.
-set(PLATFORM_LINK_OPTIONS -static -fstack-protector-strong)
+# flag at link time.  No link time in the program's header, so that two
+# builds of one source give the same bytes.
+set(PLATFORM_LINK_OPTIONS -static -fstack-protector-strong -Wl,--no-insert-timestamp)
 set(PLATFORM_PROGRAM_LINK_OPTIONS "")
 set(PLATFORM_STATIC_PROGRAM_LINK_OPTIONS "")
