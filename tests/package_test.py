@@ -30,6 +30,7 @@ MANUAL = os.environ["SEVEN_THREE_MANUAL"]
 CPACK = os.environ["CPACK"]
 CPACK_CONFIG = os.environ["SEVEN_THREE_CPACK_CONFIG"]
 INSTALLED_TARGET = os.environ["SEVEN_THREE_INSTALLED_TARGET"]
+COMPILER = os.environ.get("SEVEN_THREE_COMPILER", "GNU")
 INSTALL_MANIFEST = os.path.join(os.path.dirname(CPACK_CONFIG), "install_manifest.txt")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CHANGELOG = os.path.join(SOURCE, "CHANGELOG.md")
@@ -247,9 +248,13 @@ class DebianPackage(MadePackage, unittest.TestCase):
 
     @unittest.skipIf(missing_tools({"lintian": "lintian"}), missing_tools({"lintian": "lintian"}))
     def test_lintian_at_its_strictest(self):
-        # Every tag, informational, pedantic and experimental ones too.
-        checked = subprocess.run(["lintian", "-I", "-E", "--pedantic", "--display-experimental", self.package],
-                                 capture_output=True, text=True, timeout=600)
+        # Every tag, informational, pedantic and experimental ones too.  The
+        # package is made with GCC; a build with another compiler (clang's,
+        # which CI also tests) has other machine code, where lintian may read
+        # a run of bytes as a misspelt word: that one tag is not its verdict.
+        others = [] if COMPILER == "GNU" else ["--suppress-tags", "spelling-error-in-binary"]
+        checked = subprocess.run(["lintian", "-I", "-E", "--pedantic", "--display-experimental", *others,
+                                  self.package], capture_output=True, text=True, timeout=600)
         self.assertEqual((checked.returncode, checked.stdout), (0, ""))
 
 
