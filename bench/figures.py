@@ -14,7 +14,10 @@ Instruction counts come from callgrind and repeat exactly; a time is the
 median of the ratios of paired runs that take turns, stated with its spread
 (the quartiles), and varies.
 
-usage: bench/figures.py BUILD_DIR [--check]
+usage: bench/figures.py BUILD_DIR [--check] [--clang CLANG_BUILD_DIR]
+
+With --clang, also counts the instructions per rectangle of the program
+built by clang in CLANG_BUILD_DIR (CXX=clang++), whose x87 loop is its own.
 
 With --check, fails when a figure is past its limit, or differs from what
 the table of doc/speed.md states for it by more than the figure's noise, so that a
@@ -53,6 +56,7 @@ USER_C_UTF8 = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
 COUNT, TIME = 0.03, 0.25
 FIGURES = {
     "rectangle": ("instructions per rectangle, the x87 unit", 66, COUNT),
+    "rectangle (clang)": ("instructions per rectangle, the x87 unit, built by clang", 70, COUNT),
     "rectangle (software type)": ("instructions per rectangle, the software type", 1110, COUNT),
     "rectangle / hand loop": ("instructions per rectangle, against the hand-written loop", 1.03, COUNT),
     "rectangle / plain port": ("instructions per rectangle, against the plain port (`pow`)", None, COUNT),
@@ -197,6 +201,7 @@ def webassembly_deep_run(build):
 def main():
     build = sys.argv[1]
     check = "--check" in sys.argv[2:]
+    clang_build = sys.argv[sys.argv.index("--clang") + 1] if "--clang" in sys.argv[2:-1] else None
     program = [os.path.join(build, "7-3")]
     soft = [os.path.join(build, "7-3-soft")]
     hand = [os.path.join(build, "hand_loop")]
@@ -219,6 +224,13 @@ def main():
     figures, spreads = {}, {}
     rect = per_rectangle(program)
     figures["rectangle"] = rect
+    if clang_build:
+        clang_program = [os.path.join(clang_build, "7-3")]
+        if answer(clang_program, DEEP) != answer(program, DEEP):
+            sys.exit("the program built by clang does not give the program's answer")
+        figures["rectangle (clang)"] = per_rectangle(clang_program)
+    else:
+        print("skipped: the program built by clang, which --clang CLANG_BUILD_DIR names")
     figures["rectangle (software type)"] = per_rectangle(soft)
     figures["rectangle / hand loop"] = rect / per_rectangle(hand)
     figures["rectangle / plain port"] = rect / per_rectangle(plain)

@@ -38,6 +38,22 @@
 #include "extended/softext_fast.h"
 using ext = softext;
 
+// The software type's loop takes the short way (softext_fast.h), not the
+// unit's loop (ext_loop_in_unit below); the unit loop's operations are
+// still defined, as the statements they stand for.
+constexpr bool ext_loop_in_unit = false;
+#define EXT_NO_FAULTS_BEGIN
+#define EXT_NO_FAULTS_END
+
+// count * h rounded to single and held in the extended type.
+inline ext stored_product(const std::int16_t& count, const float& h) {
+    return widen(product_to_single(count, h));
+}
+// x * h + sum rounded to single into sum.
+inline void add_to_single(float& sum, ext x, const float& h) {
+    sum = to_single(x * widen(h) + widen(sum));
+}
+
 // A computation of normal values by the software type's short way, done
 // again by the whole operations when it leaves it.
 using ext_fast = softext_fast;
@@ -57,6 +73,28 @@ template <auto fast, auto whole, class... Args>
 #else
 
 using ext = long double;
+
+// Built by clang, a pass from 0 runs a loop of its own (unit_pass_sum in
+// rectangle_rule.h) that keeps its single-precision variables in memory
+// and its other values in the unit's registers, where clang's loop of the
+// program's statements would pass the abscissa and the sum through the
+// SSE registers, spill the step and wait after many of the unit's
+// operations.  GCC keeps them in the unit by itself, and its loop is
+// shorter as it is.
+//
+// EXT_NO_FAULTS_BEGIN and EXT_NO_FAULTS_END enclose functions whose
+// operations can raise no enabled exception, whatever runs them: there
+// clang need not wait after them for a fault.  Never around an operation
+// that can fault, since the compiler may then move it.
+#if defined(__clang__)
+constexpr bool ext_loop_in_unit = true;
+#define EXT_NO_FAULTS_BEGIN _Pragma("float_control(push)") _Pragma("float_control(except, off)")
+#define EXT_NO_FAULTS_END _Pragma("float_control(pop)")
+#else
+constexpr bool ext_loop_in_unit = false;
+#define EXT_NO_FAULTS_BEGIN
+#define EXT_NO_FAULTS_END
+#endif
 
 // The unit's operations have no short way: a computation is done once.
 using ext_fast = ext;
@@ -95,6 +133,23 @@ inline double to_double(ext x) {
 inline float to_single(ext x) { return static_cast<float>(x); }
 inline double to_double(ext x) { return static_cast<double>(x); }
 #endif
+
+// count * h rounded to single and held in the unit, as it loads the count
+// and multiplies it by a single from memory (the product, at most 15 + 24
+// significant bits, is exact), stores it to single and loads it back.
+inline ext stored_product(const std::int16_t& count, const float& h) {
+    float stored;
+    ext r;
+    asm("filds %2\n\tfmuls %3\n\tfstps %1\n\tflds %1" : "=t"(r), "=m"(stored) : "m"(count), "m"(h));
+    return r;
+}
+
+// x * h + sum rounded to single into sum, as the unit multiplies its
+// register by a single from memory, adds another and stores the result:
+// the sum and the width never leave memory, where a loop carries them.
+inline void add_to_single(float& sum, ext x, const float& h) {
+    asm("fmuls %2\n\tfadds %0\n\tfstps %0" : "+m"(sum) : "t"(x), "m"(h) : "st");
+}
 
 // count * x rounded once to single: the product, at most 15 + 24
 // significant bits, is exact in extended.

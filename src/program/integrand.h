@@ -59,10 +59,13 @@ template <class E>
 // t^3 = t^2*t, t^4 = (t^2)^2, t^5 = t^4*t, t^6 = (t^3)^2.  The abscissa
 // widened from single and widened from double is one exact value, the
 // first power.
+//
+// integrand_at takes the abscissa in E; at an abscissa of a pass, in (0, b],
+// none of its operations can overflow, divide by zero or be invalid.
+EXT_NO_FAULTS_BEGIN
 template <class E>
-[[gnu::always_inline]] inline E integrand_side_by_side(float t) {
+[[gnu::always_inline]] inline E integrand_at(E tt) {
     using integral::K;
-    const E tt = widened<E>(static_cast<double>(t));
     const E t2 = tt * tt, t3 = t2 * tt, t6 = t3 * t3;
 
     E s = t6 * E(ext_constant(4.807));
@@ -83,6 +86,11 @@ template <class E>
 
     const E d = s - r;
     return (d * E(ext_constant(K))) * d;
+}
+EXT_NO_FAULTS_END
+template <class E>
+[[gnu::always_inline]] inline E integrand_side_by_side(float t) {
+    return integrand_at<E>(widened<E>(static_cast<double>(t)));
 }
 
 // f(t) = K * (P1(t) - P2(t))^2 for two fixed sixth-degree polynomials,
