@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 import locales
-from program import WINDOWS, command, dialogue, environment, run
+from program import RUNNER, WINDOWS, command, dialogue, environment, run
 
 LINE_END = b"\r\n" if WINDOWS else b"\n"
 SYNOPSIS = ("Usage: 7-3.exe [--help | /? | --version | --passes]" if WINDOWS
@@ -115,6 +115,12 @@ LANGUAGES = [
     (dict(LC_ALL="", LANG="ru_RU.KOI8-R"), "ru", "koi8-r"),
     (dict(), "en", "cp866"),
 ]
+# A cross target's program is static and finds the character sets other
+# than UTF-8 in the build machine's gconv modules, built for another
+# processor, which it cannot load: there only the UTF-8 and code page 866
+# cases can be run.
+if RUNNER:
+    LANGUAGES = [case for case in LANGUAGES if case[2] in ("utf-8", "cp866")]
 
 
 @unittest.skipIf(WINDOWS, "the Windows build writes code page 866 in every locale")
