@@ -115,15 +115,11 @@ LANGUAGES = [
     (dict(LC_ALL="", LANG="ru_RU.KOI8-R"), "ru", "koi8-r"),
     (dict(), "en", "cp866"),
 ]
-# A cross target's program is static and finds the character sets other
-# than UTF-8 in the build machine's gconv modules, built for another
-# processor, which it cannot load: there only the UTF-8 and code page 866
-# cases can be run.
-if RUNNER:
-    LANGUAGES = [case for case in LANGUAGES if case[2] in ("utf-8", "cp866")]
 
 
 @unittest.skipIf(WINDOWS, "the Windows build writes code page 866 in every locale")
+@unittest.skipIf(RUNNER, "a cross target's program would read the build machine's compiled locales, in "
+                 "its byte order, and its gconv modules, built for its processor")
 @unittest.skipUnless(locales.available(), locales.MISSING)
 class Languages(unittest.TestCase):
     @classmethod
