@@ -75,18 +75,70 @@ TEST(SoftextFast, TakesTheShortWayForNormalValues) {
     // 1.5 * 1.25 and 1.5 - 1.25 in the window: the short way's result is
     // kept, and it is the whole operation's.
     const softext a = value(0xC000000000000000u, bias), b = value(0xA000000000000000u, bias);
-    softext_fast_detail::window = 0;
+    softext_fast_detail::spoiled = false;
     const softext_fast p = fast_product(a, b), d = fast_difference(a, b);
-    EXPECT_EQ(softext_fast_detail::window & softext_fast_detail::off_window, 0u);
+    EXPECT_FALSE(softext_fast_detail::spoiled);
     EXPECT_EQ(p.bits().sig, whole_product(a, b).bits.sig);
     EXPECT_EQ(p.bits().se, whole_product(a, b).bits.se);
     EXPECT_EQ(d.bits().sig, whole_difference(a, b).bits.sig);
     EXPECT_EQ(d.bits().se, whole_difference(a, b).bits.se);
 }
 
-// Values in the window whose product leaves it and whose next product is
-// beyond the largest finite value: the whole operations fault there, and
-// so must the short way, which sees the first product leave the window.
+// Operands in the window at every distance up to 66 places, of either
+// sign, with significands of every shape (ones spread at random, runs of
+// ones, a single one): each operation the short way, where it keeps to
+// it, gives the whole operation's bits, so that every path of its
+// normalization and rounding is held to the whole operation's.
+TEST(SoftextFast, GivesTheWholeOperationsBits) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto next = [&state] {  // xorshift64*
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 0x2545F4914F6CDD1Du;
+    };
+    const auto significand = [&next] {
+        const std::uint64_t r = next();
+        switch (r & 3) {
+            case 0: return one | (next() >> (r >> 58));           // a random tail
+            case 1: return ~std::uint64_t{0} << ((r >> 2) & 63);  // a run of ones
+            case 2: return one | (std::uint64_t{1} << ((r >> 2) & 63));
+            default: return one | next();
+        }
+    };
+    int kept = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t r = next();
+        const int ea = bias + static_cast<int>(r % 201) - 100;
+        const int eb = ea - static_cast<int>((r >> 8) % 67) * (((r >> 16) & 1) ? 1 : -1);
+        const softext a = value(significand(), ea | static_cast<int>((r >> 20) & 0x8000)),
+                      b = value(significand(), eb | static_cast<int>((r >> 21) & 0x8000));
+        for (const char op : {'*', '+', '-'}) {
+            const operation_case c{"", op, a, b};
+            softext_fast_detail::spoiled = false;
+            softext_fast fast;
+            switch (op) {
+                case '*': fast = fast_product(a, b); break;
+                case '+': fast = fast_sum(a, b); break;
+                default: fast = fast_difference(a, b);
+            }
+            if (softext_fast_detail::spoiled) continue;
+            ++kept;
+            const softext expected = whole(c);
+            ASSERT_EQ(fast.bits().sig, expected.bits.sig)
+                << std::hex << a.bits.sig << " " << op << " " << b.bits.sig << " at " << std::dec
+                << ea - bias << ", " << eb - bias;
+            ASSERT_EQ(fast.bits().se, expected.bits.se)
+                << std::hex << a.bits.sig << " " << op << " " << b.bits.sig;
+        }
+    }
+    // Most take the short way: the test is of it, not of the hand-over.
+    EXPECT_GT(kept, 500000);
+}
+
+// A value above the window whose cube is beyond the largest finite value:
+// the whole operations fault there, and so must the short way, which
+// takes no value from outside its window.
 softext_fast fast_cube(softext a) {
     const softext_fast x(a);
     return (x * x) * x;
@@ -94,7 +146,7 @@ softext_fast fast_cube(softext a) {
 softext whole_cube(softext a) { return (a * a) * a; }
 
 TEST(SoftextFast, HandsOverAProductThatWillOverflow) {
-    const softext x = value(one, bias + 6000);
+    const softext x = value(one, bias + 9000);
     EXPECT_EXIT((softext_speculated<fast_cube, whole_cube>(x)), testing::ExitedWithCode(3),
                 "Floating point error: Overflow\\.\r?\nAbnormal program termination\r?\n");
 }

@@ -36,6 +36,7 @@
 
 #include "extended/softext.h"
 #include "extended/softext_fast.h"
+#include "extended/softext_reach.h"
 using ext = softext;
 
 // The software type's loop takes the short way (softext_fast.h), not the
@@ -69,6 +70,15 @@ template <auto fast, auto whole, class... Args>
 [[gnu::always_inline]] inline auto ext_speculated(Args... args) {
     return softext_speculated<fast, whole>(args...);
 }
+// Whether computation, a function of any type that stands in for ext,
+// keeps every value it forms in the short way's window when each of its
+// operands is a normal single (what the short way takes from a single; any
+// other spoils), as a computation by the short way must: it is run on the
+// ranges of the exponents.
+template <class Computation>
+consteval bool ext_keeps_to_window(Computation computation) {
+    return !computation(softext_reach::normal_singles()).left_window;
+}
 
 #else
 
@@ -101,6 +111,11 @@ using ext_fast = ext;
 template <auto fast, auto whole, class... Args>
 [[gnu::always_inline]] inline auto ext_speculated(Args... args) {
     return whole(args...);
+}
+// The unit has no short way and no window to keep to.
+template <class Computation>
+consteval bool ext_keeps_to_window(Computation) {
+    return true;
 }
 
 // Widenings: exact, a float, double or 16-bit integer always fits.

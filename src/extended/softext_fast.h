@@ -4,18 +4,21 @@
 //
 // softext_fast holds the same values as softext, and its sum, difference
 // and product are the same roundings, but it takes its operands to be
-// normal without looking: each value enters it through a check and every
-// result of its operations is watched on the way out, so that the
-// operands of the next ones are normal by construction.  A value that is
-// not normal, or whose exponent leaves a window well inside the normal
-// range, a sum of operands 64 places apart or more, a sum cancelled in its
-// top 64 bits and a rounding that carries out of the significand mark the
-// computation as spoiled; the caller then throws its result away and
-// computes it again with softext, which settles every case.  Whatever the
-// bits a spoiled computation goes on with, it computes nothing undefined.
-// The exponents are ORed into one word and checked once, at the end, so
-// that the common path keeps every value in registers and carries no
-// checks of its operands and no branch for the range of its results.
+// normal without looking: each value enters it through a check that it is
+// normal and in a window well inside the normal range, and its operations
+// do not look at the exponents of their results.  A computation by the
+// short way is one that keeps every value it forms in the window, whatever
+// normal operands it is given, and that is shown when the program is
+// compiled, by running the same computation on the exponents' ranges
+// (softext_reach.h; ext_keeps_to_window in ext.h).  A value that is not
+// normal or not in the window as it enters, a sum of operands 64 places
+// apart or more, a sum cancelled in its top 64 bits and a rounding that
+// carries out of the significand mark the computation as spoiled; the
+// caller then throws its result away and computes it again with softext,
+// which settles every case.  Whatever the bits a spoiled computation goes
+// on with, it computes nothing undefined.  The common path keeps every
+// value in registers and carries no checks of its operands and no branch
+// for the range of its results.
 #pragma once
 
 #include "extended/softext.h"
@@ -25,11 +28,10 @@
 
 namespace softext_fast_detail {
 
-// The exponents of a computation's values, ORed together, and the marks of
-// its other ways off the short way: the computation kept to it while no
-// bit of off_window is set.  One OR an operation, in place of a range
-// check and its branch.
-inline thread_local std::uint32_t window = 0;
+// Set when the computation has left the short way.
+inline thread_local bool spoiled = false;
+
+[[gnu::cold, gnu::noinline]] inline void spoil() { spoiled = true; }
 
 // A value's exponent field (see value) lies in the window, so that every
 // operation on values in it is far from the denormals and the overflow
@@ -40,25 +42,25 @@ constexpr std::uint32_t window_base = 0x2000;
 constexpr std::uint32_t off_window = 0x7FFFC000u;
 constexpr std::uint32_t sign_bit = 0x80000000u;
 
-[[gnu::cold, gnu::noinline]] inline void spoil() { window |= 0x40000000u; }
-
 // A value of the short way: the significand, its leading bit set, and one
 // 32-bit field of the sign (bit 31) and the biased exponent less
 // window_base (bits 0 to 30).  A product's field is the sum of its
 // operands' fields and a constant, the signs' sum at bit 31 their
-// exclusive or; an exponent that leaves the window, below it too (the sum
-// then borrows from the sign), sets bits 14 to 30.  Unsigned, so that the
-// fields of a spoiled computation wrap and do nothing undefined.
+// exclusive or, while the product's exponent is in the window.  Unsigned,
+// so that the fields of a spoiled computation wrap and do nothing
+// undefined.
 struct value {
     std::uint64_t sig;
     std::uint32_t field;
 };
 
-// The field kept as it is, for the window; any result of an operation goes
-// through it.
-[[gnu::always_inline]] inline std::uint32_t watched(std::uint32_t field) {
-    window |= field;
-    return field;
+// An operation's result, formed here, in the order of the computation's
+// statements.  The mark costs no instruction; without it GCC takes each
+// product ahead of the sums written before it, and holds more values at
+// once than there are registers.
+[[gnu::always_inline]] inline value formed(std::uint64_t sig, std::uint32_t field) {
+    asm volatile("" : : "r"(sig), "r"(field));
+    return {sig, field};
 }
 
 // sig + rest / 2^64 with sig's leading bit set, rounded to nearest even,
@@ -74,22 +76,31 @@ struct value {
                : 0;
     if (sig == 0) [[unlikely]]
         spoil();
-    return {sig, watched(field)};
+    return formed(sig, field);
 }
 
-// a * b for a and b in the window.
+// low + low, with the carry out of it.
+[[gnu::always_inline]] inline bool doubled(std::uint64_t low, std::uint64_t& sum) {
+    return __builtin_add_overflow(low, low, &sum);
+}
+
+// a * b for a, b and the product in the window.
 [[gnu::always_inline]] inline value product(value a, value b) {
-    // The product of two significands lies in [2^126, 2^128).
+    // The product of two significands lies in [2^126, 2^128): its leading
+    // bit is the top one, or the next, and then the product is taken one
+    // place to the left, the low half's top bit carried into the high half
+    // as a sum carries.
     const uint128 p = uint128{a.sig} * b.sig;
     const auto high = static_cast<std::uint64_t>(p >> 64), low = static_cast<std::uint64_t>(p);
-    const auto top = static_cast<std::uint32_t>(high >> 63);
-    const std::uint64_t sig = top ? high : (high << 1) | (low >> 63);
-    const std::uint64_t rest = top ? low : low << 1;
-    return rounded(a.field + b.field + (window_base - softext_bias) + top, sig, rest);
+    const std::uint32_t field = a.field + b.field + (window_base - softext_bias);
+    if (high >> 63) return rounded(field + 1, high, low);
+    std::uint64_t rest;
+    const bool carry = doubled(low, rest);
+    return rounded(field, high + high + carry, rest);
 }
 
-// a + b for a and b in the window, b's sign flipped by negate (0 or
-// sign_bit): the larger magnitude first, the smaller aligned to it with
+// a + b for a, b and the sum in the window, b's sign flipped by negate (0
+// or sign_bit): the larger magnitude first, the smaller aligned to it with
 // its lost bits kept as a sticky bit.
 [[gnu::always_inline]] inline value sum(value a, value b, std::uint32_t negate) {
     std::uint32_t field = a.field, b_field = b.field ^ negate;
@@ -119,14 +130,21 @@ struct value {
     }
     const std::uint64_t rest = 0 - below;
     std::uint64_t sig = sa - level - (below != 0 ? 1 : 0);
+    // Normalized again: most differences keep their leading bit or lose
+    // one place, which is taken as the product's is; a shift of more than
+    // one place happens only when the exponents are at most one apart, and
+    // then nothing was lost.
+    if (sig >> 63) return rounded(field, sig, rest);
+    if (sig >> 62) {
+        std::uint64_t shifted_rest;
+        const bool carry = doubled(rest, shifted_rest);
+        return rounded(field - 1, sig + sig + carry, shifted_rest);
+    }
     if (sig == 0) [[unlikely]] {  // the top 64 bits cancelled
         spoil();
-        sig = softext_detail::integer_bit;
+        return {softext_detail::integer_bit, field};
     }
-    // Normalized again; a shift of more than one place happens only when
-    // the exponents are at most one apart, and then nothing was lost.
-    const int shift = std::countl_zero(sig);
-    if (shift == 0) return rounded(field, sig, rest);
+    const int shift = std::countl_zero(sig);  // 2 to 63
     return rounded(field - static_cast<std::uint32_t>(shift),
                    (sig << shift) | (rest >> (64 - shift)), rest << shift);
 }
@@ -141,9 +159,8 @@ struct softext_fast {
         v.sig = x.bits.sig;
         v.field = (static_cast<std::uint32_t>(x.bits.se & 0x8000) << 16) +
                   static_cast<std::uint32_t>(x.bits.se & 0x7FFF) - window_base;
-        // A constant's field, known to the compiler, needs no watching
-        // when it is in the window.
-        if (!(__builtin_constant_p(v.field) && (v.field & off_window) == 0)) watched(v.field);
+        if ((v.field & off_window) != 0) [[unlikely]]
+            spoil();
         if ((v.sig & softext_detail::integer_bit) == 0) [[unlikely]]
             spoil();
     }
@@ -250,9 +267,9 @@ template <auto whole, class... Args>
 
 template <auto fast, auto whole, class... Args>
 [[gnu::always_inline]] inline auto softext_speculated(Args... args) {
-    softext_fast_detail::window = 0;
+    softext_fast_detail::spoiled = false;
     const auto r = softext_unwrapped(fast(args...));
-    if ((softext_fast_detail::window & softext_fast_detail::off_window) == 0) [[likely]]
+    if (!softext_fast_detail::spoiled) [[likely]]
         return r;
     return softext_fast_detail::computed_again<whole>(args...);
 }

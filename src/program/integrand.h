@@ -57,14 +57,14 @@ template <class E>
 // its first use: each power then dies as soon as both have used it, and
 // fewer values are alive at once.  The powers are binary_powers' products:
 // t^3 = t^2*t, t^4 = (t^2)^2, t^5 = t^4*t, t^6 = (t^3)^2.  The abscissa
-// widened from single and widened from double is one exact value, the
-// first power.
+// widened from single, as the short way takes it, and widened from double,
+// as integrand_in's powers take it, is one exact value, the first power.
 //
 // integrand_at takes the abscissa in E; at an abscissa of a pass, in (0, b],
 // none of its operations can overflow, divide by zero or be invalid.
 EXT_NO_FAULTS_BEGIN
 template <class E>
-[[gnu::always_inline]] inline E integrand_at(E tt) {
+[[gnu::always_inline]] constexpr E integrand_at(E tt) {
     using integral::K;
     const E t2 = tt * tt, t3 = t2 * tt, t6 = t3 * t3;
 
@@ -90,8 +90,10 @@ template <class E>
 EXT_NO_FAULTS_END
 template <class E>
 [[gnu::always_inline]] inline E integrand_side_by_side(float t) {
-    return integrand_at<E>(widened<E>(static_cast<double>(t)));
+    return integrand_at<E>(widened<E>(t));
 }
+// At any normal single the short way's integrand keeps to its window.
+static_assert(ext_keeps_to_window([](auto t) { return integrand_at(t); }));
 
 // f(t) = K * (P1(t) - P2(t))^2 for two fixed sixth-degree polynomials,
 // evaluated at extended precision and handed back without rounding.  Pure.

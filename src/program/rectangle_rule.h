@@ -36,11 +36,23 @@ inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7
     return to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
 }
 
+// The running sum i1 with a rectangle of height y and width h added, in
+// the type E, before the sum is stored.
+template <class E>
+[[gnu::always_inline]] constexpr E rectangle_added(E y, E h, E i1) {
+    return y * h + i1;
+}
+
 // add_rectangle's computation in the type E (see integrand_in).
 template <class E, E integrand(float) = integrand_in<E>>
 [[gnu::always_inline]] inline float rectangle_sum_in(float t, float h, float i1) {
-    return to_single(integrand(t) * widened<E>(h) + widened<E>(i1));
+    return to_single(rectangle_added(integrand(t), widened<E>(h), widened<E>(i1)));
 }
+// With any normal singles for its abscissa, width and running sum, the
+// short way's rectangle keeps to its window.
+static_assert(ext_keeps_to_window([](auto single) {
+    return rectangle_added(integrand_at(single), single, single);
+}));
 
 // The running sum i1 with the rectangle at abscissa t of width h added:
 // f(t) * h + i1, the integrand unrounded, stored as single.
