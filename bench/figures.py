@@ -57,7 +57,7 @@ COUNT, TIME = 0.03, 0.25
 FIGURES = {
     "rectangle": ("instructions per rectangle, the x87 unit", 66, COUNT),
     "rectangle (clang)": ("instructions per rectangle, the x87 unit, built by clang", 70, COUNT),
-    "rectangle (software type)": ("instructions per rectangle, the software type", 1110, COUNT),
+    "rectangle (software type)": ("instructions per rectangle, the software type", 1000, COUNT),
     "rectangle / hand loop": ("instructions per rectangle, against the hand-written loop", 1.03, COUNT),
     "rectangle / plain port": ("instructions per rectangle, against the plain port (`pow`)", None, COUNT),
     "rectangle / product port": ("instructions per rectangle, against the product port", None, COUNT),
@@ -188,14 +188,17 @@ def deep_run(command, repetitions=0, preexec_fn=None):
 def webassembly_deep_run(build):
     """bench/deep_run.cpp as WebAssembly for node, built by the build's target
     deep_run_web (which emcmake configures), or None where emscripten or
-    node is missing."""
+    node is missing.  Node compiles the loop at its top tier from the
+    start (--no-wasm-dynamic-tiering): left to tier up when it has run
+    enough, the loop is timed in the baseline compiler's code in some runs
+    and not in others, depending on when the optimised code is ready."""
     node = shutil.which("node")
     built = node and subprocess.run(["cmake", "--build", build, "--target", "deep_run_web"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
     if not built:
         print("skipped: the WebAssembly deep run needs emscripten (the target deep_run_web) and node")
         return None
-    return [node, os.path.join(build, "deep_run_web", "deep_run_node.js")]
+    return [node, "--no-wasm-dynamic-tiering", os.path.join(build, "deep_run_web", "deep_run_node.js")]
 
 
 def main():
