@@ -39,8 +39,9 @@ inline thread_local bool spoiled = false;
 // exponents 0x2000 to 0x5FFF, magnitudes from 2^-8191 to 2^8193.  Bit 31
 // is the value's sign.
 constexpr std::uint32_t window_base = 0x2000;
-constexpr std::uint32_t off_window = 0x7FFFC000u;
+constexpr std::uint32_t window_fields = 0x4000;  // the fields 0 to 0x3FFF
 constexpr std::uint32_t sign_bit = 0x80000000u;
+constexpr std::uint32_t off_window = ~(window_fields - 1) & ~sign_bit;
 
 // A value of the short way: the significand, its leading bit set, and one
 // 32-bit field of the sign (bit 31) and the biased exponent less

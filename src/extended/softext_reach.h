@@ -13,15 +13,19 @@
 #pragma once
 
 #include "extended/softext.h"
+#include "extended/softext_fast.h"
 
 #include <algorithm>
 
 namespace softext_reach_detail {
 
-// The unbiased exponents of the window, bits 14 to 30 of a value's field
-// clear (softext_fast.h): biased exponents 0x2000 to 0x5FFF.
-constexpr int window_least = 0x2000 - softext_bias;
-constexpr int window_greatest = 0x5FFF - softext_bias;
+// The unbiased exponents of the window's fields (softext_fast.h).
+constexpr int window_least = static_cast<int>(softext_fast_detail::window_base) - softext_bias;
+constexpr int window_greatest =
+    window_least + static_cast<int>(softext_fast_detail::window_fields) - 1;
+
+// A normal value's unbiased exponent.
+constexpr int exponent_of(softext x) { return (x.bits.se & 0x7FFF) - softext_bias; }
 
 // The places a difference can cancel and stay on the short way: its
 // significands' top 64 bits do not all cancel, or it is spoiled.
@@ -44,8 +48,8 @@ struct softext_reach {
                       greatest_exponent > softext_reach_detail::window_greatest} {}
     // A constant of the computation: its own exponent.
     constexpr explicit softext_reach(softext constant)
-        : softext_reach((constant.bits.se & 0x7FFF) - softext_bias,
-                        (constant.bits.se & 0x7FFF) - softext_bias) {}
+        : softext_reach(softext_reach_detail::exponent_of(constant),
+                        softext_reach_detail::exponent_of(constant)) {}
 
     // What the short way takes from a single: normal values; any other
     // spoils the computation.
