@@ -93,4 +93,9 @@ if(BUILD_TESTING)
   add_page_test(page ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs)
   # The passes beside the terminal, the table and the two pictures.
   add_page_test(passes ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs)
+  # How a run ends with no key held: the focus, and a paste of a key press's size.
+  add_page_test(ending ${CMAKE_SOURCE_DIR}/tests/web/ending_test.mjs)
+  # The passes' panel as a person uses it: the arrow keys, the pass of 64,
+  # the CSV read back, the Russian counts.
+  add_page_test(panel ${CMAKE_SOURCE_DIR}/tests/web/panel_test.mjs)
 endif()
