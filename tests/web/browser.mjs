@@ -3,7 +3,7 @@
 // $CHROMIUM, $FIREFOX) and started headless with a profile of the test's
 // own.  Chromium is kept off the network it would otherwise reach for
 // (this machine has none), and takes --no-sandbox only when run as root.
-// Both tests take one command line:
+// Each test takes one command line:
 //
 //   node TEST.mjs PAGE.html [--browser chromium|firefox] [--screenshots DIR]
 import puppeteer from 'puppeteer-core';
