@@ -49,14 +49,16 @@
   languageSwitch.addEventListener('click', function () { words.choose(words.page().language.lang); });
 
   // The program's WebAssembly, compiled once: every run is a new instance
-  // of it, and nothing of a run stays once it has ended.
+  // of it, and nothing of a run stays once it has ended.  The page carries
+  // it compressed by gzip, in base64; it is uncompressed as it is compiled.
   var program = (function () {
     var holder = document.getElementById('program-wasm');
-    var hex = holder.textContent.trim();
+    var text = atob(holder.textContent.trim());
     holder.remove();
-    var bytes = new Uint8Array(hex.length / 2);
-    for (var k = 0; k < bytes.length; ++k) bytes[k] = parseInt(hex.substr(2 * k, 2), 16);
-    return WebAssembly.compile(bytes);
+    var packed = new Uint8Array(text.length);
+    for (var k = 0; k < packed.length; ++k) packed[k] = text.charCodeAt(k);
+    var wasm = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }));
   })();
 
   // The terminal's colours are the page's, dark or light as the reader's
