@@ -95,4 +95,6 @@ if(BUILD_TESTING)
   add_page_test(page ${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs)
   # The passes beside the terminal, the table and the two pictures.
   add_page_test(passes ${CMAKE_SOURCE_DIR}/tests/web/passes_test.mjs)
+  # The page printed, on a small phone, heard, saved as CSV.
+  add_page_test(sheet ${CMAKE_SOURCE_DIR}/tests/web/sheet_test.mjs)
 endif()

@@ -475,7 +475,7 @@ try {
     if (saved.length === 3) {
       const csv = parseCsv(body(saved[0]));
       const table = await rows(page);
-      same(problems, 'csv header', csv[0], [...COLUMNS, 'note']);
+      same(problems, 'csv header', csv[0], [...COLUMNS, 'note', 'count', 'precision', 'fault', 'version']);
       same(problems, 'csv rows', csv.slice(1).map((r) => r.slice(0, 6)), table.map((r) => r.slice(0, 6)));
       same(problems, 'csv notes', csv.slice(1).map((r) => r[6]), ['stopped by the count: 2 * 32767 would pass 32767; the rounding error first exceeds the method\'s in size']);
       for (const file of saved.slice(1)) {
