@@ -322,7 +322,8 @@ async function namesCase() {
       const named = (role, name) => nodes.filter((n) => n.role === role && n.name === name);
       for (const [role, key] of [['textbox', 'terminal'], ['log', 'dialogue'], ['grid', 'grid'], ['StaticText', 'picked']]) {
         const found = named(role, NAMES[language][key]);
-        if (found.length !== 1) problems.push(`${language}: ${found.length} ${role}s named ${JSON.stringify(NAMES[language][key])} in ${JSON.stringify(nodes)}`);
+        if (found.length !== 1) problems.push(`${language}: ${found.length} ${role}s named ${JSON.stringify(NAMES[language][key])}, ` +
+                                                    `the ${role}s: ${JSON.stringify(nodes.filter((n) => n.role === role).map((n) => n.name.slice(0, 50)).slice(0, 12))}`);
         else if (found[0].lang !== language) problems.push(`${language}: the ${role} ${JSON.stringify(found[0].name)} is lang="${found[0].lang}"`);
       }
       const grid = named('grid', NAMES[language].grid)[0];
