@@ -145,6 +145,8 @@ function sheetProblems(pages, rows, expected) {
   const problems = [];
   const all = pages.map((p) => p.text).join('\n');
   for (const part of expected) if (!all.includes(part)) problems.push(`the sheet lacks ${JSON.stringify(part)}`);
+  const dialogues = all.split(ANSWER.trim()).length - 1;
+  if (dialogues !== 1) problems.push(`the dialogue is on the sheet ${dialogues} times`);
   for (const control of ['Run again', 'Esc', 'Ctrl-C', 'Save the table', 'Русский', 'Shift+Tab', 'pick a row'])
     if (all.includes(control)) problems.push(`the sheet shows ${JSON.stringify(control)}`);
   pages.forEach((p, k) => {
@@ -192,6 +194,28 @@ async function printCases() {
         });
         problems.push(...pageErrors.splice(0));
         check(`printed from the ${scheme} scheme on ${format}: a lab sheet`, problems);
+      }
+      // A small sheet (A5), the top margin moved in steps of about half a
+      // row of two lines: the table goes on to the next sheet, each of its
+      // rows whole on one sheet, there under the header again.
+      if (scheme === 'dark') {
+        const problems = [];
+        let across = 0;
+        for (let top = 10; top <= 40; top += 4) {
+          await attempt(problems, async () => {
+            const dir = join(folder, `A5-${top}`);
+            mkdirSync(dir);
+            const pdf = join(dir, 'sheet.pdf');
+            writeFileSync(pdf, await page.pdf({ format: 'A5', margin: { top: `${top}mm`, bottom: '10mm', left: '8mm', right: '8mm' } }));
+            const pages = readPdf(pdf, dir);
+            const on = rows.map((row) => pages.findIndex((p) => p.text.includes(` ${row[1]} `)));
+            if (on[0] !== on.at(-1)) ++across;
+            problems.push(...sheetProblems(pages, rows, []).map((p) => `top margin ${top} mm: ${p}`));
+          });
+        }
+        if (across === 0) problems.push('the table never goes on to a second sheet');
+        problems.push(...pageErrors.splice(0));
+        check('printed on A5: the table\'s rows whole, its header on each sheet', problems);
       }
       // The screen is as it was: the pictures are drawn in the scheme again.
       const problems = [];
