@@ -1,7 +1,7 @@
 // The page as students and teachers use it beyond the screen's terminal,
-// in headless Chromium or Firefox: printed for a lab report (Chromium
-// prints to PDF, A4 and Letter, from both schemes, and each page is read
-// as text by pdftotext and as pixels by pdftoppm); on a small phone, also
+// in headless Chromium or Firefox: printed for a lab report (to PDF, A4
+// and Letter, from both schemes, and each page read as text by pdftotext
+// and as pixels by pdftoppm); on a small phone, also
 // with an on-screen keyboard over the lower 40% of the screen; heard by a
 // screen reader, each name once and in its language (Chromium's
 // accessibility tree through the DevTools protocol; the page's attributes
@@ -67,8 +67,8 @@ const profile = mkdtempSync(join(tmpdir(), 'sheet-test-'));
 const browser = await launchBrowser(firefox, profile);
 const pageErrors = [];
 
-async function openPage(viewport, setup = null) {
-  const page = await browser.newPage();
+async function openPage(viewport, setup = null, on = browser) {
+  const page = await on.newPage();
   await page.setViewport(viewport);
   page.setDefaultTimeout(15000);
   page.on('pageerror', (error) => pageErrors.push(`page error: ${error.message}`));
@@ -172,8 +172,10 @@ async function printCases() {
   const folder = mkdtempSync(join(tmpdir(), 'sheet-test-pdf-'));
   try {
     for (const scheme of ['dark', 'light']) {
-      const page = await openPage({ width: 1000, height: 900 });
-      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      // Firefox takes the scheme at its start: a browser of its own.
+      const own = firefox ? await launchBrowser(true, join(folder, `profile-${scheme}`), scheme) : null;
+      const page = await openPage({ width: 1000, height: 900 }, null, own ?? browser);
+      if (!firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       // A run of 16 passes, its table longer than a page, the pass of 8 picked.
       await wholeRun(page, ['1', '1e-9']);
       await page.click('#passes-table tbody tr:nth-child(4)');
@@ -223,6 +225,7 @@ async function printCases() {
       await attempt(problems, () => page.waitForFunction((f) => getComputedStyle(document.querySelector('#passes-f rect.background')).fill === f, {}, fill));
       check(`after printing, the ${scheme} scheme's pictures again`, problems);
       await page.close();
+      await own?.close();
     }
   } finally {
     rmSync(folder, { recursive: true, force: true });
@@ -503,8 +506,7 @@ try {
   await ringsCase();
   await namesCase();
   await phoneCases();
-  if (firefox) console.log('# printing to PDF: in Chromium');
-  else await printCases();
+  await printCases();
 } finally {
   await browser.close();
   rmSync(profile, { recursive: true, force: true });
