@@ -10,7 +10,11 @@
 // convergence's rings clear of its labels; and the WebAssembly carried
 // compressed.
 //
-//   node tests/web/sheet_test.mjs build-web/7-3.html [--browser chromium|firefox]
+//   node tests/web/sheet_test.mjs build-web/7-3.html [--browser chromium|firefox] [--screenshots DIR]
+//
+// With --screenshots (in Chromium), the first printed page (A4, from the
+// dark scheme) is written to DIR as web_print.png, and the 320x568 phone
+// with a keyboard up, at the key wait, as web_phone.png.
 import { launchBrowser, testArguments } from './browser.mjs';
 
 import { execFileSync } from 'node:child_process';
@@ -22,7 +26,8 @@ import { gunzipSync } from 'node:zlib';
 
 const started = Date.now();
 const here = dirname(fileURLToPath(import.meta.url));
-const { firefox, browserName, pageUrl } = testArguments('sheet_test.mjs');
+const { firefox, browserName, pageUrl, screenshots } = testArguments('sheet_test.mjs');
+const shots = screenshots && !firefox;
 const VERSION = /project\(\S+ VERSION (\S+)/.exec(readFileSync(join(here, '..', '..', 'CMakeLists.txt'), 'utf8'))[1];
 const PROMPT = 'Введите начальное число разбиений n';
 const ANSWER = ' Ответ: i=';
@@ -192,7 +197,8 @@ async function printCases() {
           console.log(`# ${scheme}, ${format}: ${pages.length} pages, ${pages.map((p) => `${(100 * p.dark).toFixed(1)}%`).join(' ')} dark`);
           problems.push(...sheetProblems(pages, rows, [PROMPT, '1e-9', answer, `7-3 ${VERSION}`, 'Count 1, precision 9.99999972e-10',
             'Exit status: 13', 'Against n', 'f(t) over [0, b] and pass n = 8']));
-          if (process.env.SHEET_PDFS) writeFileSync(join(process.env.SHEET_PDFS, `${scheme}-${format}.pdf`), readFileSync(pdf));
+          if (shots && scheme === 'dark' && format === 'A4')
+            execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', pdf, join(screenshots, 'web_print')]);
         });
         problems.push(...pageErrors.splice(0));
         check(`printed from the ${scheme} scheme on ${format}: a lab sheet`, problems);
@@ -277,6 +283,7 @@ async function phoneCases() {
       await page.waitForFunction((answer) => window.screenText().includes(answer), {}, ANSWER);
       const atKey = await page.evaluate(() => window.outOfView());
       if (atKey.length) problems.push(`at the key wait: ${atKey.join('; ')}`);
+      if (shots && width === 320) await page.screenshot({ path: join(screenshots, 'web_phone.png') });
       await page.waitForFunction(() => document.querySelector('#terminal .xterm-rows').textContent.includes('Ответ: i=5.420931'));
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => window.exitStatus === 13);
