@@ -118,12 +118,16 @@
     term.resize(Math.max(FEWEST_COLUMNS, Math.min(COLUMNS, Math.floor(width / cellWidth()))), ROWS);
   }
 
+  // A phone held sideways keeps 80 columns, and its screen is short too:
+  // the rows are fitted on every touch screen and every screen lower than
+  // SHORT_SCREEN, as on every narrow one.
+  var SHORT_SCREEN = 480;
+  var touch = window.matchMedia('(pointer: coarse)');
   function fitToWidth() {
     var width = room();
-    if (!fitColumns(width)) {
-      fitFewerColumns(width);
-      fitRows();
-    }
+    if (!fitColumns(width)) fitFewerColumns(width);
+    if (term.cols < COLUMNS || touch.matches || Math.max(tallest, window.innerHeight) < SHORT_SCREEN) fitRows();
+    else if (term.rows !== ROWS) term.resize(term.cols, ROWS);
     keepInputInView();
   }
 
@@ -132,9 +136,10 @@
   // the page and the bottom of the screen (its tallest yet, which an
   // on-screen keyboard may shorten), and within the visual viewport (the
   // part of the screen that an on-screen keyboard leaves), with the keys
-  // and the status under them; FEWEST_ROWS at least, which hold a whole
-  // dialogue.  A line longer than the rows scrolls as on any terminal.
-  var FEWEST_ROWS = 8;
+  // and the status under them; FEWEST_ROWS at least, the prompt and the
+  // line typed with a row on either side.  The dialogue scrolls up as on
+  // any terminal.
+  var FEWEST_ROWS = 4;
   var end = document.getElementById('end');
   var tallest = 0;
   function fitRows() {

@@ -404,7 +404,7 @@ try {
   }
 
   // The names: each picture an image named by what it shows, the table a
-  // grid named by its caption, the pass picked selected and announced, the
+  // grid named by its heading, the pass picked selected and announced, the
   // rows picked with the arrow keys.
   {
     const problems = [];
@@ -428,7 +428,7 @@ try {
     same(problems, 'rows in the Tab order', state.tabbable, 1);
     same(problems, 'announced', [state.live, state.said], ['status', 'Picked: the pass of n = 8, sum 5.00084972.']);
     same(problems, 'the table', state.grid, 'grid');
-    if (!state.caption) problems.push('the table has no caption');
+    if (!state.caption) problems.push('the table has no name');
     same(problems, 'f', state.f, ['img', 'f(t) over [0, b] with the 8 rectangles of the pass of n = 8, sum 5.00084972']);
     same(problems, 'the convergence', state.c[0], 'img');
     includes(problems, 'the convergence', state.c[1] ?? '', 'of 10 passes; the pass picked n = 8, sum 5.00084972');
