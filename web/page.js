@@ -82,8 +82,8 @@
   // on a narrower screen (a phone) the font stays legible, 12 px with a
   // character cell 7 px wide at least, and the rows hold as many columns
   // as fit, 36 at least: the program's lines are short, and a longer line
-  // wraps as on any terminal.  The rows stay the DOS console's 25, but
-  // on a phone's short screen (see fitRows).
+  // wraps as on any terminal.  The rows are the DOS console's 25, fewer
+  // on a short screen (see fitRows).
   var COLUMNS = 80, ROWS = 25, FEWEST_COLUMNS = 36;
   var LARGEST_FONT = 16, SMALLEST_FONT = 12, NARROWEST_CELL = 7;
   var screen = box.querySelector('.xterm-screen');

@@ -689,7 +689,8 @@
     if (!run) return lines.join('\r\n') + '\r\n';
     var version = document.getElementById('version').getAttribute('data-version');
     var row = function (cells, note, fault) {
-      return cells.concat([note, String(run.n), formatG(run.eps, SUM_DIGITS), fault, version]).map(field).join(',');
+      var of = { count: String(run.n), precision: formatG(run.eps, SUM_DIGITS), fault: fault, version: version };
+      return cells.concat([note], RUN_COLUMNS.map(function (name) { return of[name]; })).map(field).join(',');
     };
     var noPass = COLUMNS.map(function () { return ''; });
     run.passes.forEach(function (p, k) { lines.push(row(cellsOf(p.report), ascii(noteOf(k, window.sevenThreeWords.passes('en'))), '')); });
