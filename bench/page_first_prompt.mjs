@@ -3,9 +3,11 @@
 // the page from file://, and the time is the page's own clock
 // (performance.now(), from the start of its navigation) at the first frame
 // whose terminal shows the prompt.  Prints the median, the lowest and the
-// highest, and the page's size.
+// highest, and the page's size.  Given more pages (such as an older build
+// as the anchor), it loads them in turn, so that each is measured beside
+// the others on a machine as busy.
 //
-//   node bench/page_first_prompt.mjs build-web/7-3.html [--browser chromium|firefox] [--runs N]
+//   node bench/page_first_prompt.mjs PAGE.html [PAGE.html ...] [--browser chromium|firefox] [--runs N]
 import { launchBrowser } from '../tests/web/browser.mjs';
 
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
@@ -20,16 +22,17 @@ const option = (name, fallback) => {
 };
 const browserName = option('--browser', 'chromium');
 const runs = Number(option('--runs', '21'));
-if (args.length !== 1) {
-  console.error('usage: node bench/page_first_prompt.mjs PAGE.html [--browser chromium|firefox] [--runs N]');
+if (args.length < 1) {
+  console.error('usage: node bench/page_first_prompt.mjs PAGE.html [PAGE.html ...] [--browser chromium|firefox] [--runs N]');
   process.exit(2);
 }
-const file = resolve(args[0]);
+const files = args.map((name) => resolve(name));
 const profile = mkdtempSync(join(tmpdir(), 'first-prompt-'));
 const browser = await launchBrowser(browserName === 'firefox', profile);
-const times = [];
+const times = files.map(() => []);
 try {
-  for (let k = 0; k < runs; ++k) {
+  for (let k = 0; k < runs * files.length; ++k) {
+    const file = files[k % files.length];
     const page = await browser.newPage();
     await page.setViewport({ width: 860, height: 560 });
     // Each frame looks for the prompt on the terminal, from the page's start.
@@ -43,13 +46,15 @@ try {
     });
     await page.goto(pathToFileURL(file).href);
     await page.waitForFunction(() => window.firstPrompt !== undefined, { timeout: 20000 });
-    times.push(await page.evaluate(() => window.firstPrompt));
+    times[k % files.length].push(await page.evaluate(() => window.firstPrompt));
     await page.close();
   }
 } finally {
   await browser.close();
   rmSync(profile, { recursive: true, force: true });
 }
-times.sort((a, b) => a - b);
-console.log(`first prompt (${browserName}, ${runs} fresh loads): median ${times[runs >> 1].toFixed(0)} ms, ` +
-            `${times[0].toFixed(0)} to ${times[runs - 1].toFixed(0)} ms; the page ${(statSync(file).size / 1024).toFixed(0)} KB`);
+files.forEach((file, k) => {
+  const sorted = times[k].sort((a, b) => a - b);
+  console.log(`${file}: first prompt (${browserName}, ${runs} fresh loads): median ${sorted[runs >> 1].toFixed(0)} ms, ` +
+              `${sorted[0].toFixed(0)} to ${sorted[runs - 1].toFixed(0)} ms; the page ${(statSync(file).size / 1024).toFixed(0)} KB`);
+});
