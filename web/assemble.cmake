@@ -1,17 +1,27 @@
 # Puts the page together: the template web/page.html with xterm.js and its
-# style sheet, the program (emscripten's JavaScript, and its WebAssembly as
-# hex digits) and the page's own scripts, all inline, so that the one
-# file opens from file:// with nothing else.
+# style sheet, the program (emscripten's JavaScript, and its WebAssembly
+# compressed by gzip and written in base64) and the page's own scripts, all
+# inline, so that the one file opens from file:// with nothing else.
 #
 #   cmake -DTEMPLATE=... -DXTERM_CSS_FILE=... -DXTERM_JS_FILE=...
 #         -DPROGRAM_JS_FILE=... -DPROGRAM_WASM_FILE=... -DPAGE_JS_FILE=...
 #         -DPASSES_JS_FILE=... -DWORDS_JS_FILE=... -DLICENSE_FILE=...
-#         -DNOTICES_FILE=... -DXTERM_LICENSE_FILE=... -DVERSION=... -DOUTPUT=...
+#         -DNOTICES_FILE=... -DXTERM_LICENSE_FILE=... -DVERSION=... -DNODE=...
+#         -DOUTPUT=...
 #         -P assemble.cmake
 foreach(part XTERM_CSS XTERM_JS PROGRAM_JS PAGE_JS PASSES_JS WORDS_JS LICENSE NOTICES XTERM_LICENSE)
   file(READ "${${part}_FILE}" ${part})
 endforeach()
-file(READ "${PROGRAM_WASM_FILE}" PROGRAM_WASM HEX)
+# The WebAssembly, gzip's at its best, in base64: about a third of its
+# size as hex digits.  Node (which emscripten runs on) has both; gzip's
+# header from node holds no time, so the page is the same at every build.
+execute_process(COMMAND "${NODE}" -e
+    "process.stdout.write(require('zlib').gzipSync(require('fs').readFileSync(process.argv[1]), { level: 9 }).toString('base64'))"
+    "${PROGRAM_WASM_FILE}"
+  OUTPUT_VARIABLE PROGRAM_WASM RESULT_VARIABLE packed)
+if(NOT packed EQUAL 0 OR PROGRAM_WASM STREQUAL "")
+  message(FATAL_ERROR "could not compress ${PROGRAM_WASM_FILE} with ${NODE}")
+endif()
 
 # The source map that xterm.js names is not part of the page.
 string(REGEX REPLACE "//# sourceMappingURL=[^\n]*" "" XTERM_JS "${XTERM_JS}")

@@ -25,7 +25,7 @@ add_executable(7-3 src/program/startup.cpp src/program/web/main.cpp src/program/
 target_link_libraries(7-3 PRIVATE core)
 # ASYNCIFY lets the key wait await the page; the runtime ends with the
 # program so that the page hears its status; the page compiles the
-# WebAssembly (7-3.wasm, put into the page as hex) once and makes an
+# WebAssembly (7-3.wasm, put into the page compressed, in base64) once and makes an
 # instance of it for every run, which fetches and compiles nothing.
 target_link_options(7-3 PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_IMPORTS=seven_three_key -sEXIT_RUNTIME=1
@@ -39,7 +39,8 @@ if(EXISTS /usr/share/nodejs/acorn)
   set_property(TARGET 7-3 PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 endif()
 
-# The page: everything inline.
+# The page: everything inline.  Node compresses the WebAssembly for it.
+find_program(NODE node REQUIRED)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
   COMMAND ${CMAKE_COMMAND}
     -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/page.html
@@ -49,6 +50,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/7-3.html
     -DPROGRAM_WASM_FILE=${CMAKE_BINARY_DIR}/7-3.wasm
     -DPAGE_JS_FILE=${CMAKE_SOURCE_DIR}/web/page.js
     -DVERSION=${PROJECT_VERSION}
+    -DNODE=${NODE}
     -DPASSES_JS_FILE=${CMAKE_SOURCE_DIR}/web/passes.js
     -DWORDS_JS_FILE=${CMAKE_SOURCE_DIR}/web/words.js
     -DLICENSE_FILE=${CMAKE_SOURCE_DIR}/LICENSE
@@ -98,4 +100,6 @@ if(BUILD_TESTING)
   # The passes' panel as a person uses it: the arrow keys, the pass of 64,
   # the CSV read back, the Russian counts.
   add_page_test(panel ${CMAKE_SOURCE_DIR}/tests/web/panel_test.mjs)
+  # The page printed, on a small phone, heard, saved as CSV.
+  add_page_test(sheet ${CMAKE_SOURCE_DIR}/tests/web/sheet_test.mjs)
 endif()

@@ -38,6 +38,8 @@
     languageSwitch.textContent = w.language.name;
     languageSwitch.lang = w.language.lang;
     term.textarea.setAttribute('aria-label', w.terminal);
+    // The terminal is Russian, its input's name is in the page's language.
+    term.textarea.lang = words.language();
     document.getElementById('dialogue').setAttribute('aria-label', w.dialogue);
     document.getElementById('keys').setAttribute('aria-label', w.keys);
     document.getElementById('key-up').setAttribute('aria-label', w.up);
@@ -49,14 +51,16 @@
   languageSwitch.addEventListener('click', function () { words.choose(words.page().language.lang); });
 
   // The program's WebAssembly, compiled once: every run is a new instance
-  // of it, and nothing of a run stays once it has ended.
+  // of it, and nothing of a run stays once it has ended.  The page carries
+  // it compressed by gzip, in base64; it is uncompressed as it is compiled.
   var program = (function () {
     var holder = document.getElementById('program-wasm');
-    var hex = holder.textContent.trim();
+    var text = atob(holder.textContent.trim());
     holder.remove();
-    var bytes = new Uint8Array(hex.length / 2);
-    for (var k = 0; k < bytes.length; ++k) bytes[k] = parseInt(hex.substr(2 * k, 2), 16);
-    return WebAssembly.compile(bytes);
+    var packed = new Uint8Array(text.length);
+    for (var k = 0; k < packed.length; ++k) packed[k] = text.charCodeAt(k);
+    var wasm = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }));
   })();
 
   // The terminal's colours are the page's, dark or light as the reader's
@@ -78,7 +82,8 @@
   // on a narrower screen (a phone) the font stays legible, 12 px with a
   // character cell 7 px wide at least, and the rows hold as many columns
   // as fit, 36 at least: the program's lines are short, and a longer line
-  // wraps as on any terminal.  The rows stay the DOS console's 25.
+  // wraps as on any terminal.  The rows are the DOS console's 25, fewer
+  // on a short screen (see fitRows).
   var COLUMNS = 80, ROWS = 25, FEWEST_COLUMNS = 36;
   var LARGEST_FONT = 16, SMALLEST_FONT = 12, NARROWEST_CELL = 7;
   var screen = box.querySelector('.xterm-screen');
@@ -113,12 +118,61 @@
     term.resize(Math.max(FEWEST_COLUMNS, Math.min(COLUMNS, Math.floor(width / cellWidth()))), ROWS);
   }
 
+  // A phone held sideways keeps 80 columns, and its screen is short too:
+  // the rows are fitted on every touch screen and every screen lower than
+  // SHORT_SCREEN, as on every narrow one.
+  var SHORT_SCREEN = 480;
+  var touch = window.matchMedia('(pointer: coarse)');
   function fitToWidth() {
     var width = room();
     if (!fitColumns(width)) fitFewerColumns(width);
+    if (term.cols < COLUMNS || touch.matches || Math.max(tallest, window.innerHeight) < SHORT_SCREEN) fitRows();
+    else if (term.rows !== ROWS) term.resize(term.cols, ROWS);
+    keepInputInView();
   }
+
+  // On a phone the rows are fewer where 25 would push the keys and the
+  // status off the screen: as many as fit between the terminal's place in
+  // the page and the bottom of the screen (its tallest yet, which an
+  // on-screen keyboard may shorten), and within the visual viewport (the
+  // part of the screen that an on-screen keyboard leaves), with the keys
+  // and the status under them; FEWEST_ROWS at least, the prompt and the
+  // line typed with a row on either side.  The dialogue scrolls up as on
+  // any terminal.
+  var FEWEST_ROWS = 4;
+  var end = document.getElementById('end');
+  var tallest = 0;
+  function fitRows() {
+    tallest = Math.max(tallest, window.innerHeight);
+    var shown = screen.getBoundingClientRect();
+    var cell = shown.height / term.rows;
+    var below = end.getBoundingClientRect().bottom - shown.bottom;
+    var frame = box.getBoundingClientRect().bottom - shown.bottom;
+    var visible = window.visualViewport ? window.visualViewport.height : window.innerHeight;
+    var room = Math.min(tallest - (shown.top + window.scrollY), visible - frame) - below;
+    var rows = Math.max(FEWEST_ROWS, Math.min(ROWS, Math.floor(room / cell)));
+    if (rows !== term.rows) term.resize(term.cols, rows);
+  }
+
+  // While the terminal has the focus, the screen shows the terminal (and in
+  // it the line being typed), the keys and the status: after a change of
+  // the screen's size, such as an on-screen keyboard coming up, the page
+  // scrolls as little as shows them.
+  function keepInputInView() {
+    if (!box.contains(document.activeElement)) return;
+    var viewport = window.visualViewport;
+    var top = viewport ? viewport.offsetTop : 0;
+    var bottom = top + (viewport ? viewport.height : window.innerHeight);
+    var needed = end.getBoundingClientRect().bottom - bottom;
+    var above = box.getBoundingClientRect().top - top;
+    if (needed > 0) window.scrollBy(0, Math.min(needed, above));
+  }
+
   fitToWidth();
   window.addEventListener('resize', fitToWidth);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fitToWidth);
+  // The words above the terminal change its place in the page.
+  document.addEventListener('seven-three-language', fitToWidth);
 
   // The bell (a line that is full refuses a character) is seen, not heard:
   // the terminal's frame flashes.
@@ -144,11 +198,15 @@
   function freshRow() { return { text: '', column: 0, escape: '' }; }
   var row = freshRow();
 
+  function languageOf(text) {
+    return /[\u0400-\u04ff]/.test(text) || !/[a-z]{2}/i.test(text) ? 'ru' : 'en';
+  }
+
   function hear(text) {
     var shown = text.trim();
     if (shown === '') return;
     var line = document.createElement('p');
-    line.lang = /[\u0400-\u04ff]/.test(shown) || !/[a-z]{2}/i.test(shown) ? 'ru' : 'en';
+    line.lang = languageOf(shown);
     line.textContent = shown;
     dialogue.appendChild(line);
   }
@@ -253,12 +311,32 @@
     return new Promise(function (resolve) { setTimeout(resolve, KEY_AT_HAND_MS, text); });
   }
 
+  // The dialogue on paper: the terminal's rows that are used, as text,
+  // which the print style shows in place of the terminal (25 rows of 80
+  // cells, mostly empty, wider than a sheet's width at the terminal's font).
+  var paper = document.getElementById('paper');
+  function copyForPaper() {
+    var buffer = term.buffer.active;
+    var rows = [];
+    for (var y = 0; y < buffer.length; ++y) rows.push(buffer.getLine(y).translateToString(true));
+    while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
+    // Each row in its language, as in the dialogue's log.
+    paper.textContent = '';
+    rows.forEach(function (text, k) {
+      var line = document.createElement('span');
+      line.lang = languageOf(text);
+      line.textContent = k > 0 ? '\n' + text : text;
+      paper.appendChild(line);
+    });
+  }
+  window.addEventListener('beforeprint', copyForPaper);
+
   // What the program's JavaScript functions (web/library.js) use.
   var page = {
     // Shows the program's code page 866 bytes.
     write: function (bytes) {
       var text = cp866.decode(bytes);
-      term.write(text);
+      term.write(text, copyForPaper);
       echoed(text);
     },
     // The next key press, as soon as there is one.  The wait for one key is
@@ -314,7 +392,19 @@
     keyButtons.forEach(function (button) { button.disabled = !now; });
   }
 
+  // The program has ended.  Its last output may still be on its way to the
+  // screen (the terminal parses what is written in tasks of its own, and
+  // draws at the next frame): the end is shown, and window.exitStatus set,
+  // once the terminal has drawn it, so that a script that waits for the
+  // status sees the screen it waits for.
   function ended(code) {
+    term.write('', function () {
+      if (document.hidden) endedOnScreen(code);  // nothing is drawn while the page is hidden
+      else requestAnimationFrame(function () { endedOnScreen(code); });
+    });
+  }
+
+  function endedOnScreen(code) {
     window.sevenThreePasses.ended(code);
     setRunning(false);
     waiting = null;
@@ -364,6 +454,7 @@
     say(saysRunning);
     again.hidden = true;
     term.reset();
+    paper.textContent = '';
     term.write('\x1b[?45h');
     term.focus();
     setRunning(true);

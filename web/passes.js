@@ -37,6 +37,11 @@
   // The table's columns, as --passes names them; the CSV's header is the
   // same words and "note".
   var COLUMNS = ['n', 'sum', 'difference', 'error', 'method', 'rounding'];
+  // The run's own columns of the CSV, after the passes' and the note on
+  // every row: the count and the precision as the program read them, the
+  // fault that ended the run (on a row of its own after the passes) and
+  // the program's version.
+  var RUN_COLUMNS = ['count', 'precision', 'fault', 'version'];
 
   // ---- the words ---------------------------------------------------------
 
@@ -64,7 +69,9 @@
     },
   };
   var lightScheme = window.matchMedia('(prefers-color-scheme: light)');
-  function palette() { return lightScheme.matches ? PALETTES.light : PALETTES.dark; }
+  // Printed, the pictures are drawn for white paper.
+  var printing = window.matchMedia('print');
+  function palette() { return lightScheme.matches || printing.matches ? PALETTES.light : PALETTES.dark; }
 
   // ---- numbers as C's %.9g writes them --------------------------------
 
@@ -234,7 +241,7 @@
     // its numbers, each under its column's name, as many side by side as
     // fit, and its note beneath them, wrapped.
     '@media (max-width: 900px) { #passes table { font-size: 12px; } #passes th, #passes td { padding: 4px; } }',
-    '@media (max-width: 700px) {',
+    '@media screen and (max-width: 700px) {',
     '  #passes table, #passes tbody, #passes caption { display: block; }',
     '  #passes table { font-size: 12px; }',
     '  #passes thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }',
@@ -245,6 +252,21 @@
     '  #passes tbody tr[aria-selected="true"] td::before { color: var(--pv-picked-fg); }',
     '  #passes td.note { grid-column: 1 / -1; min-width: 0; }',
     '  #passes td.note:empty { display: none; }',
+    '}',
+    // Printed: black on white in either scheme, the table whole and its
+    // rows never split, its header again on each sheet it goes on to, the
+    // pictures drawn for white paper; no buttons, nothing to pick.
+    '@media print {',
+    '  #passes { --pv-bg: #ffffff; --pv-fg: #000000; --pv-muted: #333333; --pv-picked-bg: #ffffff; --pv-picked-fg: #000000;',
+    '    --pv-rule: #888888; color-scheme: light; max-width: none; padding: 0; }',
+    '  #passes .saves, #passes caption { display: none; }',
+    '  #passes .scroll { overflow: visible; }',
+    '  #passes table { font-size: 8.5pt; }',
+    '  #passes th, #passes td { padding: 2px 4px; line-height: 1.3; }',
+    '  #passes thead { display: table-header-group; }',
+    '  #passes tr, #passes figure { break-inside: avoid; }',
+    '  #passes tbody tr[aria-selected="true"] { font-weight: bold; }',
+    '  #passes tbody tr:focus-visible { outline: none; }',
     '}',
   ].join('\n');
   document.head.appendChild(style);
@@ -263,14 +285,17 @@
     return e;
   }
 
-  var heading = element('h2', {}, WORDS.heading);
+  var heading = element('h2', { id: 'passes-heading' }, WORDS.heading);
   panel.appendChild(heading);
   var header = element('div', { id: 'passes-header' });
   panel.appendChild(header);
   var scroll = element('div', { class: 'scroll' });
   // A grid of one column of picks: the rows are what is picked; the focus
-  // is on the row picked, and the arrow keys move it.
-  var table = element('table', { id: 'passes-table', role: 'grid', 'aria-readonly': 'true', 'aria-labelledby': 'passes-caption' });
+  // is on the row picked, and the arrow keys move it.  Its name is the
+  // heading's short one, and its caption, the instructions, its
+  // description: heard once each.
+  var table = element('table', { id: 'passes-table', role: 'grid', 'aria-readonly': 'true', 'aria-labelledby': 'passes-heading',
+                                 'aria-describedby': 'passes-caption' });
   var caption = element('caption', { id: 'passes-caption' }, WORDS.caption);
   table.appendChild(caption);
   var head = element('thead', { role: 'rowgroup' });
@@ -339,11 +364,14 @@
       row.setAttribute('tabindex', k === index ? '0' : '-1');
     });
     if (focus) body.rows[index].focus();
-    if (changed) {
-      var r = run.passes[index].report;
-      pickSaid.textContent = WORDS.picked(r.n, formatG(r.sum, SUM_DIGITS));
-    }
+    if (changed) sayPicked();
     drawPictures();
+  }
+
+  // Says which pass is picked, in the page's language.
+  function sayPicked() {
+    var r = run.passes[picked].report;
+    pickSaid.textContent = WORDS.picked(r.n, formatG(r.sum, SUM_DIGITS));
   }
 
   // ---- drawing -----------------------------------------------------------
@@ -473,6 +501,8 @@
   var SERIES = ['difference', 'error', 'method', 'rounding'];
   var DRAWN = ['error', 'rounding', 'method', 'difference'];
   var MARK_SIZE = { error: 8, rounding: 7, method: 7, difference: 6 };
+  var RING = 7;              // the radius of the rings round the picked pass's marks
+  var RING_ROOM = RING + 4;  // from either side of the frame to the nearest mark's centre
 
   // A mark of series kind, of the class cls, centred at (cx, cy), of size s.
   function mark(kind, cls, cx, cy, s, style) {
@@ -539,7 +569,9 @@
     var xa = Math.max(0, Math.floor(Math.log10(nLow) - 0.15)), xb = Math.ceil(Math.log10(nHigh) + 0.15);
     var ya = Math.floor(Math.log10(vLow)), yb = Math.ceil(Math.log10(vHigh));
     if (yb === ya) ++yb;
-    var x = function (n) { return box.left + ((Math.log10(n) - xa) / (xb - xa)) * (box.right - box.left); };
+    // The marks keep clear of the frame's sides, so that a ring at the
+    // axis's end (n = 1) leaves the y axis's labels readable.
+    var x = function (n) { return box.left + RING_ROOM + ((Math.log10(n) - xa) / (xb - xa)) * (box.right - box.left - 2 * RING_ROOM); };
     var y = function (v) { return box.bottom - ((Math.log10(v) - ya) / (yb - ya)) * (box.bottom - box.top); };
     for (var e = xa; e <= xb; ++e) {
       tickLine(svg, x(Math.pow(10, e)), box.bottom, x(Math.pow(10, e)), box.bottom + 4, pal);
@@ -574,7 +606,7 @@
     // hides another's ring.
     points.forEach(function (p) {
       if (p[3] === picked) {
-        svg.appendChild(svgElement('circle', { class: 'ring', cx: x(p[0]), cy: y(p[1]), r: 7,
+        svg.appendChild(svgElement('circle', { class: 'ring', cx: x(p[0]), cy: y(p[1]), r: RING,
                                                style: paint({ fill: 'none', stroke: pal.ring, 'stroke-width': 1.5 }) }));
       }
     });
@@ -641,16 +673,30 @@
     return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
   }
 
-  // The table as CSV: the columns' names, then a row per pass, its notes in
-  // ASCII (a spreadsheet may read the file in another character set).
+  // English words in ASCII (a spreadsheet may read the file in another
+  // character set).
+  function ascii(text) {
+    return text.replace(/\u00d7/g, '*').replace(/\u2019/g, '\'');
+  }
+
+  // The table as CSV, a record of the run: the columns' names, then a row
+  // per pass, its note in ASCII, and on every row the run's count,
+  // precision and the program's version.  A run that faulted has one row
+  // more, after its passes, with the fault and no pass; a run of no pass
+  // one row that says why.
   function csvFile() {
-    var lines = [COLUMNS.concat(['note']).join(',')];
-    if (run) {
-      run.passes.forEach(function (p, k) {
-        var note = noteOf(k, window.sevenThreeWords.passes('en')).replace(/\u00d7/g, '*').replace(/\u2019/g, '\'');
-        lines.push(cellsOf(p.report).concat([field(note)]).join(','));
-      });
-    }
+    var lines = [COLUMNS.concat(['note'], RUN_COLUMNS).join(',')];
+    if (!run) return lines.join('\r\n') + '\r\n';
+    var version = document.getElementById('version').getAttribute('data-version');
+    var row = function (cells, note, fault) {
+      var of = { count: String(run.n), precision: formatG(run.eps, SUM_DIGITS), fault: fault, version: version };
+      return cells.concat([note], RUN_COLUMNS.map(function (name) { return of[name]; })).map(field).join(',');
+    };
+    var noPass = COLUMNS.map(function () { return ''; });
+    run.passes.forEach(function (p, k) { lines.push(row(cellsOf(p.report), ascii(noteOf(k, window.sevenThreeWords.passes('en'))), '')); });
+    var fault = lastStatus === null ? null : faultOnTerminal();
+    if (fault) lines.push(row(noPass, '', fault));
+    else if (run.passes.length === 0) lines.push(row(noPass, run.eps >= NO_PASS_FROM ? ascii(window.sevenThreeWords.passes('en').end.noPass) : '', ''));
     return lines.join('\r\n') + '\r\n';
   }
 
@@ -683,6 +729,9 @@
     });
   }).observe(pictures);
   lightScheme.addEventListener('change', drawPictures);
+  printing.addEventListener('change', drawPictures);
+  window.addEventListener('beforeprint', drawPictures);
+  window.addEventListener('afterprint', drawPictures);
 
   // ---- what the page and the program call ----------------------------------
 
@@ -750,6 +799,7 @@
     });
     showHeader();
     showEnd(lastStatus);
+    if (pickSaid.textContent) sayPicked();
     drawPictures();
   });
 

@@ -404,7 +404,7 @@ try {
   }
 
   // The names: each picture an image named by what it shows, the table a
-  // grid named by its caption, the pass picked selected and announced, the
+  // grid named by its heading, the pass picked selected and announced, the
   // rows picked with the arrow keys.
   {
     const problems = [];
@@ -428,7 +428,7 @@ try {
     same(problems, 'rows in the Tab order', state.tabbable, 1);
     same(problems, 'announced', [state.live, state.said], ['status', 'Picked: the pass of n = 8, sum 5.00084972.']);
     same(problems, 'the table', state.grid, 'grid');
-    if (!state.caption) problems.push('the table has no caption');
+    if (!state.caption) problems.push('the table has no name');
     same(problems, 'f', state.f, ['img', 'f(t) over [0, b] with the 8 rectangles of the pass of n = 8, sum 5.00084972']);
     same(problems, 'the convergence', state.c[0], 'img');
     includes(problems, 'the convergence', state.c[1] ?? '', 'of 10 passes; the pass picked n = 8, sum 5.00084972');
@@ -475,7 +475,7 @@ try {
     if (saved.length === 3) {
       const csv = parseCsv(body(saved[0]));
       const table = await rows(page);
-      same(problems, 'csv header', csv[0], [...COLUMNS, 'note']);
+      same(problems, 'csv header', csv[0], [...COLUMNS, 'note', 'count', 'precision', 'fault', 'version']);
       same(problems, 'csv rows', csv.slice(1).map((r) => r.slice(0, 6)), table.map((r) => r.slice(0, 6)));
       same(problems, 'csv notes', csv.slice(1).map((r) => r[6]), ['stopped by the count: 2 * 32767 would pass 32767; the rounding error first exceeds the method\'s in size']);
       for (const file of saved.slice(1)) {
