@@ -290,7 +290,8 @@ class Split(unittest.TestCase):
                 self.assertEqual([n for n in notes if "rounding error" in n], wanted)
 
     def test_order_predicted_and_extrapolated_are_the_exact_scripts(self):
-        for data in self.RUNS + [b"100 1e-9\n", b"7 1e-4\n", b"-16384 -1\n"]:
+        # -16383 wraps to -32766 and then to 4, whose pass before is no pass of 2.
+        for data in self.RUNS + [b"100 1e-9\n", b"7 1e-4\n", b"-16384 -1\n", b"-16383 -1\n"]:
             with self.subTest(input=data):
                 _status, _out, err = run_with(["--passes"], data)
                 passes = table(err)[1]
