@@ -688,6 +688,8 @@ try {
   }
 
   if (shots) {
+    // Wide enough for the table's ten columns at the desktop's size.
+    await page.setViewport({ width: 1200, height: 2400 });
     if (!firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     await runOnce(['1', '1e-4'], false);
     await pickRow(page, 4);
