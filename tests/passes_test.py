@@ -304,8 +304,8 @@ class Split(unittest.TestCase):
         # toward 1 beyond; the prediction from the ends within 5e-7 of the
         # method's error at 64 and 1.1e-10 at 256; the extrapolated sum 5
         # times nearer the true value than the pass's own at 128 and 10
-        # times at 256 and 512, and blank from the rounding's lead at 1024
-        # on, where it would be worse.
+        # times at 256 and 512 (but not at 64), and blank from the
+        # rounding's lead at 1024 on, where it would be worse.
         _status, _out, err = run_with(["--passes"], b"1 1e-9\n")
         passes = {p[0]: p for p in table(err)[1]}
         orders = {n: float(p[5]) for n, p in passes.items() if p[5] != "-"}
@@ -319,6 +319,8 @@ class Split(unittest.TestCase):
         self.assertEqual(shown, [2, 4, 8, 16, 32, 64, 128, 256, 512])
         for n, gain in ((128, 5), (256, 10), (512, 10)):
             self.assertLess(abs(float(passes[n][7]) - value) * gain, abs(passes[n][1] - value), n)
+        # At 64 the h^4 term, which it does not remove, keeps it as far off as the sum.
+        self.assertGreater(abs(float(passes[64][7]) - value) * 2, abs(passes[64][1] - value))
         # Where it is left blank it would lose to the plain sum.
         for n in (2048, 4096, 8192):
             extrapolated = (4 * passes[n][1] - passes[n // 2][1]) / 3
