@@ -179,7 +179,7 @@ class Passes(unittest.TestCase):
         self.assertEqual((status, out), (3, b""))
         self.assertEqual(err.decode().splitlines()[:2][0], TRUE_VALUE_LINE)
         self.assertEqual(err.decode().splitlines()[1].split(), HEADER)
-        self.assertEqual(err.split(b"\n", 3)[2], b"# the precision is not a number (none was read): the first test faults")
+        self.assertEqual(err.decode().splitlines()[2], "# the precision is not a number (none was read): the first test faults")
         self.assertEqual(err.split(b"\n", 3)[3], fault_report("Domain"))
 
     def test_the_notes_say_what_ended_the_run(self):
