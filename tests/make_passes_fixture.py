@@ -12,7 +12,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 HEAD = ["# The table of passes of each reference run of runs.tsv, as `7-3 --passes` writes it",
         "# (tests/make_passes_fixture.py): standard input (C escapes), then the fields of",
-        "# each pass's line: n, sum, difference, error, method, rounding."]
+        "# each pass's line: n, sum, difference, method, rounding, order, predicted, extrapolated."]
 
 
 def rows(command):
@@ -28,7 +28,7 @@ def rows(command):
                                  env=dict(os.environ, LC_ALL="C"), timeout=60).stderr
             for pass_line in err.decode("ascii").splitlines():
                 fields = pass_line.split()
-                if len(fields) == 6 and fields[0].lstrip("-").isdigit():
+                if len(fields) == 8 and fields[0].lstrip("-").isdigit():
                     rows.append([stdin_text] + fields)
     return rows
 

@@ -70,7 +70,7 @@ class Rendering(unittest.TestCase):
         # Every line within 80 columns, the table of passes among them.
         for line in re.sub(".\b", "", text).splitlines():
             self.assertLessEqual(len(line), 80, line)
-        self.assertIn("     n            sum     difference           error    method  rounding", text)
+        self.assertIn("     n          sum  difference    method  rounding order predicted extrapolated", text)
         text = words(text)
         for line in (TRANSLITERATED if ascii else RUSSIAN) + MEANINGS + ("7-3 [--help | --version | --passes]",):
             self.assertTrue(line in text, f"{line!r} is not shown")

@@ -151,8 +151,10 @@ class Languages(unittest.TestCase):
     def test_the_notes_of_the_passes_in_the_locales_language_and_set(self):
         # Runs whose tables have every note: a count of 0, a count below 1
         # and one pass, a count that wraps, the rounding's error leading
-        # and the count's limit.
-        runs = [b"0 0.01\n", b"-20000 -1\n", b"-32768 -1\n", b"1 1e-9\n", b"1 0.03\n"]
+        # and the count's limit, no pass, no precision read, a stop by the
+        # precision and the answer's error past a precision, and past 0.
+        runs = [b"0 0.01\n", b"-20000 -1\n", b"-32768 -1\n", b"1 1e-9\n", b"1 0.03\n", b"0 1e11\n", b"x\n",
+                b"100 1e-9\n", b"100 0\n"]
 
         def tables(variables, codec):
             return [self.run_in(variables, ["--passes"], stdin=data)[2].decode(codec).split("\n")
@@ -161,7 +163,7 @@ class Languages(unittest.TestCase):
         english = tables(dict(LANG="en_US.UTF-8"), "utf-8")
         russian = tables(dict(LANG="ru_RU.UTF-8"), "utf-8")
         notes = [line for table in russian for line in table if line.startswith("# ") and "true value" not in line]
-        self.assertEqual(len({re.sub("[0-9]+", "", note) for note in notes}), 7, notes)
+        self.assertEqual(len({re.sub(r"-?[0-9][0-9.e+-]*", "", note) for note in notes}), 14, notes)
         for note in notes:
             self.assertRegex(note, "^# [а-яА-Я]")
             self.assertLessEqual(len(note), 80)

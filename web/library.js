@@ -29,12 +29,15 @@ mergeInto(LibraryManager.library, {
   // precision (for the first pass, its sum less 0); error = method +
   // rounding, the exact rule's error and the computed sum's departure from
   // it; outcome is 'next', 'agreed' (the test is met: the last pass) or
-  // 'count limit' (the last pass: the count would pass 32767).
-  seven_three_pass: function (n, sum, difference, error, method, rounding, first, outcome) {
+  // 'count limit' (the last pass: the count would pass 32767); order,
+  // predicted and extrapolated are the columns of those names, NaN where
+  // blank.
+  seven_three_pass: function (n, sum, difference, error, method, rounding, first, outcome, order, predicted, extrapolated) {
     try {
       Module['passes'].pass({
         n: n, sum: sum, difference: difference, error: error, method: method, rounding: rounding,
         first: !!first, outcome: ['next', 'agreed', 'count limit'][outcome],
+        order: order, predicted: predicted, extrapolated: extrapolated,
       }, {
         f: function (t) { return Module['_seven_three_f'](t); },
         abscissa: function (n, j) { return Module['_seven_three_abscissa'](n, j); },

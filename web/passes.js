@@ -9,7 +9,9 @@
 //   - the convergence: each pass's difference (the value the stopping test
 //     compared with the precision), its error against the true value and
 //     the error's two parts, the method's and the rounding's, against n on
-//     log-log axes, the precision as a horizontal line.
+//     log-log axes, the precision as a horizontal line, and the method's
+//     error predicted from the ends of the interval as a dashed line
+//     beside the method's.
 // The table saves as CSV and each picture as a standalone SVG file, made
 // here and handed to the browser as a data: address, so that the page
 // needs no network and no second file.
@@ -36,7 +38,8 @@
   var SPLIT_DECIMALS = 2;      // the method's and the rounding's errors in %.2e, as --passes
   // The table's columns, as --passes names them; the CSV's header is the
   // same words and "note".
-  var COLUMNS = ['n', 'sum', 'difference', 'error', 'method', 'rounding'];
+  var COLUMNS = ['n', 'sum', 'difference', 'error', 'method', 'rounding', 'order', 'predicted', 'extrapolated'];
+  var ORDER_DECIMALS = 2;      // the order in %.2f, as --passes
   // The run's own columns of the CSV, after the passes' and the note on
   // every row: the count and the precision as the program read them, the
   // fault that ended the run (on a row of its own after the passes) and
@@ -154,10 +157,33 @@
     return text.indexOf('.') < 0 ? text : text.replace(/0+$/, '').replace(/\.$/, '');
   }
 
-  // The cells of a pass's row as --passes writes them.
+  // The cells of a pass's row as --passes writes them (the difference and
+  // the error in as many digits as the sum), a blank one empty.
   function cellsOf(r) {
     return [String(r.n), formatG(r.sum, SUM_DIGITS), formatG(r.difference, SUM_DIGITS), formatG(r.error, SUM_DIGITS),
-            formatE(r.method, SPLIT_DECIMALS), formatE(r.rounding, SPLIT_DECIMALS)];
+            formatE(r.method, SPLIT_DECIMALS), formatE(r.rounding, SPLIT_DECIMALS)].concat(lessonCellsOf(r));
+  }
+
+  // The cells of the three columns a class asks for: the order, the
+  // predicted method's error and the extrapolated sum, each NaN where the
+  // program leaves it blank.
+  function lessonCellsOf(r) {
+    var blank = function (x) { return x !== x; };
+    return [blank(r.order) ? '' : r.order.toFixed(ORDER_DECIMALS),
+            blank(r.predicted) ? '' : formatE(r.predicted, SPLIT_DECIMALS),
+            blank(r.extrapolated) ? '' : formatG(r.extrapolated, SUM_DIGITS)];
+  }
+
+  // Where the run's answer, the last pass's sum, is farther from the true
+  // value than a precision of 0 or more: the note that says so, with the
+  // ratio and, where passes agreed, that agreeing is not accuracy, in the
+  // words given; else null.
+  function answerErrorOf(r, w) {
+    var eps = run.eps, error = r.error;
+    if (!(eps >= 0) || !(Math.abs(error) > eps)) return null;
+    var shown = formatG(error, 3);
+    var how = r.outcome === 'count limit' ? 'count' : r.first ? 'first' : 'agreed';
+    return eps > 0 ? w.answerError(shown, formatG(Math.abs(error) / eps, 3), how) : w.answerErrorZero(shown, how);
   }
 
   // 2 * n as the program doubles it, a 16-bit shift.
@@ -182,6 +208,7 @@
     if (roundingExceeds(r) && run.passes.slice(0, index).every(function (p) { return !roundingExceeds(p.report); })) {
       notes.push(w.notes.roundingOvertakes);
     }
+    if (r.outcome !== 'next' && answerErrorOf(r, w.notes)) notes.push(answerErrorOf(r, w.notes));
     return notes.join('; ');
   }
 
@@ -217,12 +244,12 @@
     '  #passes { --pv-bg: #ffffff; --pv-fg: #1a1a1a; --pv-muted: #4a4a4a; --pv-hover: #ececec; --pv-picked-bg: #d4e6fb;',
     '    --pv-picked-fg: #000000; --pv-rule: #b4b4b4; --pv-focus: #1f5fa8; color-scheme: light; }',
     '}',
-    '#passes { max-width: 860px; margin-top: 12px; padding: 4px 6px; font-size: 15px; background: var(--pv-bg); color: var(--pv-fg); }',
+    '#passes { max-width: 1180px; margin-top: 12px; padding: 4px 6px; font-size: 15px; background: var(--pv-bg); color: var(--pv-fg); }',
     '#passes h2 { font-size: 17px; font-weight: normal; margin: 10px 0 6px; }',
     '#passes .scroll { overflow-x: auto; }',
-    '#passes table { width: 100%; border-collapse: collapse; font-family: monospace; font-size: 14px; }',
+    '#passes table { width: 100%; border-collapse: collapse; font-family: monospace; font-size: 13px; }',
     '#passes caption { text-align: left; font-family: sans-serif; font-size: 14px; margin-bottom: 4px; }',
-    '#passes th, #passes td { padding: 4px 10px; line-height: 18px; text-align: right; white-space: nowrap; }',
+    '#passes th, #passes td { padding: 4px 6px; line-height: 18px; text-align: right; white-space: nowrap; }',
     '#passes td.note, #passes th.note { text-align: left; white-space: normal; min-width: 10em; overflow-wrap: anywhere; }',
     '#passes tbody tr { cursor: pointer; }',
     '#passes tbody tr:hover { background: var(--pv-hover); }',
@@ -240,8 +267,8 @@
     // Narrower, the numbers closer; on a phone's width each pass is a card:
     // its numbers, each under its column's name, as many side by side as
     // fit, and its note beneath them, wrapped.
-    '@media (max-width: 900px) { #passes table { font-size: 12px; } #passes th, #passes td { padding: 4px; } }',
-    '@media screen and (max-width: 700px) {',
+    '@media (max-width: 1000px) { #passes table { font-size: 12px; } #passes th, #passes td { padding: 4px; } }',
+    '@media screen and (max-width: 860px) {',
     '  #passes table, #passes tbody, #passes caption { display: block; }',
     '  #passes table { font-size: 12px; }',
     '  #passes thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }',
@@ -499,6 +526,9 @@
   // in: the squares, the largest marks, first, the circles last, so that
   // marks of equal values all show.
   var SERIES = ['difference', 'error', 'method', 'rounding'];
+  // The method's error predicted from the ends, a dashed line with no marks
+  // beside the method's, after the four in the legend.
+  var PREDICTED_DASH = '5 3';
   var DRAWN = ['error', 'rounding', 'method', 'difference'];
   var MARK_SIZE = { error: 8, rounding: 7, method: 7, difference: 6 };
   var RING = 7;              // the radius of the rings round the picked pass's marks
@@ -530,6 +560,15 @@
       svg.appendChild(svgElement('text', { class: 'legend', x: x + 14, y: y, style: textStyle(pal.text, 12) }, text));
       x += width;
     });
+    var predictedText = WORDS.convergence.legend.predicted;
+    var predictedWidth = 22 + predictedText.length * 7 + 14;
+    if (x + predictedWidth > W - 8 && x > 8) {
+      x = 8;
+      y += 17;
+    }
+    svg.appendChild(svgElement('line', { class: 'legend-mark', x1: x, x2: x + 16, y1: y - 4, y2: y - 4,
+                                         style: paint({ stroke: pal.method, 'stroke-width': 1.6, 'stroke-dasharray': PREDICTED_DASH }) }));
+    svg.appendChild(svgElement('text', { class: 'legend', x: x + 20, y: y, style: textStyle(pal.text, 12) }, predictedText));
     return y + 10;
   }
 
@@ -551,6 +590,11 @@
         if (v > 0 && isFinite(v)) points.push([p.report.n, v, kind, k]);
       });
     });
+    var predicted = [];   // [n, |predicted|]
+    run.passes.forEach(function (p) {
+      var v = Math.abs(p.report.predicted);
+      if (p.report.n >= 1 && v > 0 && isFinite(v)) predicted.push([p.report.n, v]);
+    });
     var eps = run.eps;
     var showEps = eps > 0 && isFinite(eps);
     var caption = captionOfConvergence();
@@ -561,7 +605,7 @@
       return { svg: svg, name: name, caption: caption };
     }
     var nLow = Infinity, nHigh = 0, vLow = Infinity, vHigh = 0;
-    points.forEach(function (p) {
+    points.concat(predicted).forEach(function (p) {
       nLow = Math.min(nLow, p[0]); nHigh = Math.max(nHigh, p[0]);
       vLow = Math.min(vLow, p[1]); vHigh = Math.max(vHigh, p[1]);
     });
@@ -602,6 +646,13 @@
       }
       line.forEach(function (p) { svg.appendChild(mark(kind, kind, x(p[0]), y(p[1]), MARK_SIZE[kind], paint({ fill: pal[kind] }))); });
     });
+    // Over the method's marks, so that where the two agree the dashes show
+    // on them.
+    if (predicted.length) {
+      svg.appendChild(svgElement('path', { class: 'predicted-line',
+                                           d: predicted.map(function (p, k) { return (k ? 'L ' : 'M ') + x(p[0]).toFixed(2) + ' ' + y(p[1]).toFixed(2); }).join(' '),
+                                           style: paint({ fill: 'none', stroke: pal.method, 'stroke-width': 1.6, 'stroke-dasharray': PREDICTED_DASH }) }));
+    }
     // The picked pass's marks are ringed over everything, so that no mark
     // hides another's ring.
     points.forEach(function (p) {
@@ -629,9 +680,47 @@
       var m = Math.abs(r.method), g = Math.abs(r.rounding);
       var which = m > g ? 'method' : g > m ? 'rounding' : 'same';
       words.push(WORDS.convergence.dominates(r.n, which, formatE(Math.max(m, g), SPLIT_DECIMALS), formatE(Math.min(m, g), SPLIT_DECIMALS)));
+      if (r.n >= 1) words.push(WORDS.convergence.predicted(formatE(r.predicted, SPLIT_DECIMALS), formatE(r.method, SPLIT_DECIMALS)));
+      words.push(orderSaid(r));
+      words.push(extrapolatedSaid(picked));
     }
-    words.push(WORDS.convergence.fourfold(formatG(run.f0, 4), formatG(run.fb, 4)));
+    words.push(WORDS.convergence.cancels(formatG(run.f0, 4), formatG(run.fb, 4)));
     return words.join(' ');
+  }
+
+  // The size of the rule's first-order term, (b/2n)(f(b) - f(0)), against
+  // the method's error of the pass r.
+  function firstOrderShare(r) {
+    return Math.abs((B / (2 * r.n)) * (run.fb - run.f0) / r.method);
+  }
+
+  // What the caption says of the observed order at the pass r: near 2 (the
+  // error falls as n^-2), or not, and why: the first-order term taking over
+  // once it is a twentieth of the error or more, else the higher terms.
+  function orderSaid(r) {
+    var c = WORDS.convergence.order;
+    if (r.order !== r.order) return r.n < 1 ? c.noRule : c.none;
+    var shown = r.order.toFixed(ORDER_DECIMALS);
+    if (Math.abs(r.order - 2) <= 0.1) return c.near2(shown);
+    var share = firstOrderShare(r);
+    return share >= 0.05 ? c.firstOrder(shown, Math.round(share * 100)) : c.higher(shown);
+  }
+
+  // What the caption says of the extrapolated value at the pass index:
+  // shown, or why not.
+  function extrapolatedSaid(index) {
+    var c = WORDS.convergence.extrapolated;
+    var r = run.passes[index].report;
+    if (r.extrapolated === r.extrapolated) {
+      return c.shown(formatG(r.extrapolated, SUM_DIGITS), formatE(r.extrapolated - Number(run.trueValue), SPLIT_DECIMALS));
+    }
+    var before = index > 0 ? run.passes[index - 1].report : null;
+    if (!before || r.n < 2 || before.n < 1 || 2 * before.n !== r.n) return c.noPair;
+    for (var k = 0; k <= index; ++k) {
+      var p = run.passes[k].report;
+      if (p.n >= 1 && Math.abs(p.rounding) * 10 > Math.abs(p.method)) return c.rounding(p.n);
+    }
+    return c.noPair;
   }
 
   // ---- the pictures on the page, and saved ----------------------------------
@@ -747,15 +836,24 @@
     return null;
   }
 
+  // What the test before the first pass finds, as the program's: 'faults'
+  // for a precision that is not a number, 'no pass' for one of 1e11 as a
+  // single or more, else 'pass'.
+  function firstTest(eps) {
+    return eps !== eps ? 'faults' : eps >= NO_PASS_FROM ? 'no pass' : 'pass';
+  }
+
   // How the refinement ended, once it has: null while it goes on.
   function refinementEnd() {
     if (!run) return null;
     var last = run.passes.length ? run.passes[run.passes.length - 1].report : null;
     var passes = WORDS.passes(run.passes.length);
     if (!last) return run.eps >= NO_PASS_FROM ? WORDS.end.noPass : null;
-    if (last.outcome === 'count limit') return last.first ? WORDS.end.countLimitFirst(last.n) : WORDS.end.countLimit(passes, last.n);
-    if (last.outcome === 'agreed') return last.first ? WORDS.end.agreedFirst : WORDS.end.agreed(passes);
-    return null;
+    var said = null;
+    if (last.outcome === 'count limit') said = last.first ? WORDS.end.countLimitFirst(last.n) : WORDS.end.countLimit(passes, last.n);
+    if (last.outcome === 'agreed') said = last.first ? WORDS.end.agreedFirst : WORDS.end.agreed(passes);
+    var error = said && answerErrorOf(last, WORDS.end);
+    return error ? said + ' ' + error : said;
   }
 
   // The line under the table: how the refinement ended, as soon as it has
@@ -778,7 +876,7 @@
 
   // The line over the table: the run's count, precision and true value.
   function showHeader() {
-    header.textContent = run ? WORDS.header(run.n, formatG(run.eps, SUM_DIGITS), run.trueValue) : WORDS.beforeRun;
+    header.textContent = run ? WORDS.header(run.n, formatG(run.eps, SUM_DIGITS), run.trueValue, firstTest(run.eps)) : WORDS.beforeRun;
   }
 
   // The status of the run that has ended, null while one runs.
@@ -849,7 +947,7 @@
     },
 
     // The rows of the table as text, for tests: [n, sum, difference, error,
-    // method, rounding, note].
+    // method, rounding, order, predicted, extrapolated, note].
     passes: function () {
       return Array.prototype.map.call(body.rows, function (row) {
         return Array.prototype.map.call(row.cells, function (cell) { return cell.textContent; });

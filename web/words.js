@@ -61,11 +61,16 @@
       passes: {
         heading: 'Passes',
         caption: 'Each pass of the run, one row; pick a row (click, or the arrow keys) to draw its pass in the pictures.',
-        columns: { n: 'n', sum: 'sum', difference: 'difference', error: 'error', method: 'method', rounding: 'rounding', note: 'note' },
+        columns: { n: 'n', sum: 'sum', difference: 'difference', error: 'error', method: 'method', rounding: 'rounding',
+                   order: 'order', predicted: 'predicted', extrapolated: 'extrapolated', note: 'note' },
         beforeRun: 'The table of passes appears as the program runs.',
-        header: function (n, eps, trueValue) {
+        // firstTest: what the test before the first pass finds ('pass',
+        // 'no pass' or 'faults').
+        header: function (n, eps, trueValue, firstTest) {
           return 'Count ' + n + ', precision ' + eps + ', true value ' + trueValue +
-                 (n === 0 ? '; a count of 0: the step of the first pass divides by zero' : '') + '.';
+                 (firstTest === 'faults' ? '; the precision is not a number (none was read): the test before the first pass faults'
+                  : firstTest === 'no pass' ? '; a precision of 99999997952 (1e11 as a single) or more makes no pass'
+                  : n === 0 ? '; a count of 0: the step of the first pass divides by zero' : '') + '.';
         },
         notes: {
           noRectangles: 'a count below 1 sums no rectangles',
@@ -77,6 +82,14 @@
                    (next === 0 ? ': its step divides by zero' : '');
           },
           roundingOvertakes: 'the rounding error first exceeds the method\u2019s in size',
+          answerError: function (error, ratio, how) {
+            return 'the answer\u2019s error, ' + error + ', is ' + ratio + ' times the precision' +
+                   (how === 'count' ? '' : ': ' + (how === 'first' ? 'a first sum within the precision of 0 is' : 'two passes that agree are') + ' no answer right to it');
+          },
+          answerErrorZero: function (error, how) {
+            return 'the answer\u2019s error, ' + error + ', exceeds the precision, 0' +
+                   (how === 'count' ? '' : ': ' + (how === 'first' ? 'a first sum within the precision of 0 is' : 'two passes that agree are') + ' no answer right to it');
+          },
         },
         passes: function (count) { return count + (count === 1 ? ' pass' : ' passes'); },
         end: {
@@ -95,6 +108,14 @@
           agreedFirst: '1 pass: its sum is within the precision of 0, the value the test compares the first pass with.',
           agreed: function (passes) { return 'The last two passes agree to the precision: ' + passes + '.'; },
           other: function (passes) { return 'The run ended after ' + passes + '.'; },
+          answerError: function (error, ratio, how) {
+            return 'The answer\u2019s error is ' + error + ', ' + ratio + ' times the precision' +
+                   (how === 'count' ? '' : ': ' + (how === 'first' ? 'a first sum within the precision of 0 is' : 'two passes that agree are') + ' not an answer right to the precision') + '.';
+          },
+          answerErrorZero: function (error, how) {
+            return 'The answer\u2019s error is ' + error + ', more than the precision, 0' +
+                   (how === 'count' ? '' : ': ' + (how === 'first' ? 'a first sum within the precision of 0 is' : 'two passes that agree are') + ' not an answer right to the precision') + '.';
+          },
         },
         picked: function (n, sum) { return 'Picked: the pass of n = ' + n + ', sum ' + sum + '.'; },
         save: {
@@ -130,7 +151,7 @@
           title: 'Against n',
           axisN: 'n',
           axisError: 'error, in size',
-          legend: { difference: 'difference', error: '|error|', method: 'method', rounding: 'rounding' },
+          legend: { difference: 'difference', error: '|error|', method: 'method', rounding: 'rounding', predicted: 'predicted' },
           precision: function (eps) { return 'precision ' + eps; },
           nothing: 'Nothing to draw: no pass of 1 or more rectangles.',
           nameNoRun: 'The convergence against n: no run yet',
@@ -141,8 +162,9 @@
           explained: 'Each pass\u2019s difference (circles: the value the stopping test compared with the precision, for the first ' +
                      'pass its sum less 0), the size of its error against the true value (squares) and of the error\u2019s two ' +
                      'parts: the method\u2019s (triangles), the exact rule\u2019s sum less the true value, and the rounding\u2019s ' +
-                     '(diamonds), the computed sum less the exact rule\u2019s, against its count n on log\u2013log axes; the dashed ' +
-                     'line is the precision, and the pass picked is ringed.',
+                     '(diamonds), the computed sum less the exact rule\u2019s, against its count n on log\u2013log axes; the ' +
+                     'dashed line beside the method\u2019s is its error predicted from the ends of [0, b] alone, the long-dashed ' +
+                     'line the precision, and the pass picked is ringed.',
           dominates: function (n, which, big, small) {
             if (which === 'method') {
               return 'At the pass picked, n = ' + n + ', the method\u2019s error dominates: |method| ' + big + ' against |rounding| ' + small + '.';
@@ -152,9 +174,34 @@
             }
             return 'At the pass picked, n = ' + n + ', the method\u2019s error and the rounding error are the same size, ' + big + '.';
           },
-          fourfold: function (f0, fb) {
-            return 'The method\u2019s error falls about 4\u00d7 per doubling of n, as n\u207b\u00b2 and not n\u207b\u00b9: f(0) \u2248 f(b) (' +
-                   f0 + ' and ' + fb + '), so the rule\u2019s first-order term, (b/2n)\u00b7(f(b) \u2212 f(0)), nearly cancels.';
+          predicted: function (predicted, method) {
+            return 'Predicted from the ends (the terms in h, h\u00b2 and h\u2074): ' + predicted + ', the method\u2019s error ' + method + '.';
+          },
+          order: {
+            none: 'No observed order here: it needs the pass of half the count before, and a method\u2019s error of the same sign.',
+            noRule: 'A count below 1 has no rule and no order.',
+            near2: function (order) { return 'The observed order, ' + order + ', is near 2: the error falls about 4\u00d7 per doubling, as n\u207b\u00b2.'; },
+            firstOrder: function (order, percent) {
+              return 'The observed order, ' + order + ', is below 2 and drifting toward 1: the first-order term is ' + percent +
+                     '% of the method\u2019s error and falls only 2\u00d7 per doubling.';
+            },
+            higher: function (order) { return 'The observed order, ' + order + ', is not near 2: the terms of higher order in 1/n still lead.'; },
+          },
+          extrapolated: {
+            shown: function (value, error) {
+              return 'The extrapolated value, (4\u00b7sum(n) \u2212 sum(n/2))/3, which assumes order 2, is shown: ' + value +
+                     ', its error ' + error + ', since the rounding error has stayed below a tenth of the method\u2019s.';
+            },
+            noPair: 'No extrapolated value: it needs the pass of half the count before.',
+            rounding: function (n) {
+              return 'No extrapolated value: from n = ' + n + ' the rounding error exceeds a tenth of the method\u2019s, and ' +
+                     'extrapolation, which cannot remove rounding and magnifies it, would mislead.';
+            },
+          },
+          cancels: function (f0, fb) {
+            return 'f(0) \u2248 f(b) (' + f0 + ' and ' + fb + '), so the rule\u2019s first-order term, (b/2n)\u00b7(f(b) \u2212 f(0)), ' +
+                   'nearly cancels: the method\u2019s error falls as n\u207b\u00b2 from about n = 128 until that term, ' +
+                   'a tenth of the error by n \u2248 3800, takes over.';
           },
         },
       },
@@ -187,11 +234,14 @@
       passes: {
         heading: 'Проходы',
         caption: 'Каждый проход вычисления — одна строка; выберите строку (щелчком или клавишами со стрелками), чтобы показать её проход на рисунках.',
-        columns: { n: 'n', sum: 'сумма', difference: 'разность', error: 'погрешность', method: 'метод', rounding: 'округление', note: 'примечание' },
+        columns: { n: 'n', sum: 'сумма', difference: 'разность', error: 'погрешность', method: 'метод', rounding: 'округление',
+                   order: 'порядок', predicted: 'предсказание', extrapolated: 'экстраполяция', note: 'примечание' },
         beforeRun: 'Таблица проходов появляется по ходу работы программы.',
-        header: function (n, eps, trueValue) {
+        header: function (n, eps, trueValue, firstTest) {
           return 'Число разбиений ' + n + ', точность ' + eps + ', точное значение ' + trueValue +
-                 (n === 0 ? '; число 0: при вычислении шага первого прохода — деление на ноль' : '') + '.';
+                 (firstTest === 'faults' ? '; точность не число (её не прочитали): проверка перед первым проходом — ошибка'
+                  : firstTest === 'no pass' ? '; при точности 99999997952 (1e11 как single) или больше проходов нет'
+                  : n === 0 ? '; число 0: при вычислении шага первого прохода — деление на ноль' : '') + '.';
         },
         notes: {
           noRectangles: 'число меньше 1: в сумме нет ни одного прямоугольника',
@@ -203,6 +253,14 @@
                    (next === 0 ? ': при вычислении его шага — деление на ноль' : '');
           },
           roundingOvertakes: 'ошибка округления впервые больше по величине, чем ошибка метода',
+          answerError: function (error, ratio, how) {
+            return 'погрешность ответа, ' + error + ', больше точности: их отношение ' + ratio +
+                   (how === 'count' ? '' : '; ' + (how === 'first' ? 'сумма в пределах точности от 0' : 'два совпавших прохода') + ' — не ответ, верный с этой точностью');
+          },
+          answerErrorZero: function (error, how) {
+            return 'погрешность ответа, ' + error + ', больше точности, 0' +
+                   (how === 'count' ? '' : '; ' + (how === 'first' ? 'сумма в пределах точности от 0' : 'два совпавших прохода') + ' — не ответ, верный с этой точностью');
+          },
         },
         passes: function (count) { return count + ' ' + russianPlural(count, 'проход', 'прохода', 'проходов'); },
         end: {
@@ -221,6 +279,14 @@
           agreedFirst: '1 проход: его сумма отличается от 0, с которым проверка сравнивает первый проход, меньше чем на точность.',
           agreed: function (passes) { return 'Два последних прохода совпадают с заданной точностью; всего: ' + passes + '.'; },
           other: function (passes) { return 'Работа закончилась; завершено: ' + passes + '.'; },
+          answerError: function (error, ratio, how) {
+            return 'Погрешность ответа ' + error + ', отношение к точности ' + ratio +
+                   (how === 'count' ? '' : ': ' + (how === 'first' ? 'сумма в пределах точности от 0' : 'два совпавших прохода') + ' — не ответ, верный с этой точностью') + '.';
+          },
+          answerErrorZero: function (error, how) {
+            return 'Погрешность ответа ' + error + ' больше точности, 0' +
+                   (how === 'count' ? '' : ': ' + (how === 'first' ? 'сумма в пределах точности от 0' : 'два совпавших прохода') + ' — не ответ, верный с этой точностью') + '.';
+          },
         },
         picked: function (n, sum) { return 'Выбран проход n = ' + n + ', сумма ' + sum + '.'; },
         save: {
@@ -256,7 +322,7 @@
           title: 'В зависимости от n',
           axisN: 'n',
           axisError: 'погрешность по величине',
-          legend: { difference: 'разность', error: '|погрешность|', method: 'метод', rounding: 'округление' },
+          legend: { difference: 'разность', error: '|погрешность|', method: 'метод', rounding: 'округление', predicted: 'предсказание' },
           precision: function (eps) { return 'точность ' + eps; },
           nothing: 'Рисовать нечего: нет прохода с 1 и более прямоугольниками.',
           nameNoRun: 'Сходимость в зависимости от n: вычислений ещё не было',
@@ -268,7 +334,8 @@
                      'его сумма минус 0), величина его погрешности относительно точного значения (квадраты) и двух её частей: ошибки ' +
                      'метода (треугольники), суммы точного правила минус точное значение, и ошибки округления (ромбы), вычисленной суммы ' +
                      'минус сумма точного правила, — в зависимости от числа разбиений n, по обеим осям в логарифмическом масштабе; ' +
-                     'пунктир — точность, выбранный проход обведён.',
+                     'пунктир рядом с ошибкой метода — она же, предсказанная по одним концам [0, b], длинный пунктир — точность, ' +
+                     'выбранный проход обведён.',
           dominates: function (n, which, big, small) {
             if (which === 'method') {
               return 'У выбранного прохода, n = ' + n + ', преобладает ошибка метода: |метод| ' + big + ' против |округление| ' + small + '.';
@@ -278,9 +345,36 @@
             }
             return 'У выбранного прохода, n = ' + n + ', ошибка метода и ошибка округления одной величины, ' + big + '.';
           },
-          fourfold: function (f0, fb) {
-            return 'Ошибка метода убывает примерно в 4 раза при каждом удвоении n, как n\u207b\u00b2, а не n\u207b\u00b9: f(0) \u2248 f(b) (' +
-                   f0 + ' и ' + fb + '), поэтому член первого порядка правила, (b/2n)\u00b7(f(b) \u2212 f(0)), почти сокращается.';
+          predicted: function (predicted, method) {
+            return 'Предсказание по концам (члены с h, h\u00b2 и h\u2074): ' + predicted + ', ошибка метода ' + method + '.';
+          },
+          order: {
+            none: 'Наблюдаемого порядка здесь нет: нужен предыдущий проход с вдвое меньшим числом и ошибка метода того же знака.',
+            noRule: 'При числе меньше 1 нет ни правила, ни порядка.',
+            near2: function (order) {
+              return 'Наблюдаемый порядок, ' + order + ', близок к 2: ошибка убывает примерно в 4 раза при удвоении, как n\u207b\u00b2.';
+            },
+            firstOrder: function (order, percent) {
+              return 'Наблюдаемый порядок, ' + order + ', меньше 2 и сползает к 1: член первого порядка составляет ' + percent +
+                     '% ошибки метода и убывает при удвоении лишь в 2 раза.';
+            },
+            higher: function (order) { return 'Наблюдаемый порядок, ' + order + ', не близок к 2: ещё ведут члены высших порядков по 1/n.'; },
+          },
+          extrapolated: {
+            shown: function (value, error) {
+              return 'Экстраполированное значение, (4\u00b7sum(n) \u2212 sum(n/2))/3, в предположении порядка 2, показано: ' + value +
+                     ', его погрешность ' + error + ', так как ошибка округления оставалась меньше десятой доли ошибки метода.';
+            },
+            noPair: 'Экстраполированного значения нет: нужен предыдущий проход с вдвое меньшим числом.',
+            rounding: function (n) {
+              return 'Экстраполированного значения нет: начиная с n = ' + n + ' ошибка округления больше десятой доли ошибки метода, ' +
+                     'а экстраполяция округление не убирает, а увеличивает и ввела бы в заблуждение.';
+            },
+          },
+          cancels: function (f0, fb) {
+            return 'f(0) \u2248 f(b) (' + f0 + ' и ' + fb + '), поэтому член первого порядка правила, (b/2n)\u00b7(f(b) \u2212 f(0)), ' +
+                   'почти сокращается: ошибка метода убывает как n\u207b\u00b2 примерно с n = 128, пока этот член, к n \u2248 3800 ' +
+                   'десятая доля ошибки, не берёт верх.';
           },
         },
       },

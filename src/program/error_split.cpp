@@ -26,3 +26,17 @@ error_split split_error(std::int16_t n, float sum) {
     const wide_fixed exact_sum = true_value + method;
     return {to_double(method), to_double(from_single(sum) - exact_sum)};
 }
+
+double predicted_method_error(std::int16_t n) {
+    const auto count = static_cast<std::uint32_t>(n);
+    // (e[1] + (e[2] + e[4]/n^2)/n)/n.
+    wide_fixed sum =
+        divided(divided(rectangle_sum_terms[4], count), count) + rectangle_sum_terms[2];
+    sum = divided(sum, count) + rectangle_sum_terms[1];
+    return to_double(divided(sum, count));
+}
+
+double richardson_sum(float sum, float before) {
+    const wide_fixed s = from_single(sum);
+    return to_double(divided(s + s + s + s - from_single(before), 3));
+}

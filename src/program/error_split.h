@@ -19,3 +19,17 @@ struct error_split {
 // double to its exact value but for less than 2^-120: the same bits on
 // every target, whatever its floating-point unit.
 error_split split_error(std::int16_t n, float sum);
+
+// The method's error of a pass of n rectangles, n of 1 or more, predicted
+// by the Euler-Maclaurin formula from the ends of [0, b] alone, h = b/n:
+//   (h/2) (f(b) - f(0)) + (h^2/12) (f'(b) - f'(0)) - (h^4/720) (f'''(b) - f'''(0)),
+// the first terms of R(n)'s expansion in 1/n, e[1]/n + e[2]/n^2 + e[4]/n^4
+// (e[3] is 0): what the ends' values, slopes and third derivatives give.
+// The rest of the expansion, from e[6]/n^6 on, is what it leaves out.
+// Formed and rounded as the split's parts are.
+double predicted_method_error(std::int16_t n);
+
+// Richardson's extrapolation of a pass's sum and the sum of the pass of
+// half its count, (4 sum - before) / 3, which removes an error that falls
+// as n^-2: the double nearest its exact value but for less than 2^-120.
+double richardson_sum(float sum, float before);

@@ -37,15 +37,23 @@ namespace {
     observe->pass({n, i1, difference, first, outcome});
 }
 
+// 99999997952: the test before the first pass compares it with i1's 0,
+// so that a precision as large or larger makes no pass.
+float starting_i0() { return to_single(widen(1e11)); }
+
 }  // namespace
+
+first_test_outcome first_test(float eps) {
+    if (std::isnan(eps)) return first_test_outcome::faults;
+    return stopping_difference(0, starting_i0()) > eps ? first_test_outcome::pass
+                                                       : first_test_outcome::no_pass;
+}
 
 float refine(const std::int16_t count, float eps, const pass_observer* observe) {
     std::int16_t n = count;
     float t0 = 0;
-    // 99999997952: the test before the first pass compares it with i1's 0,
-    // so that a precision as large or larger makes no pass.  Each pass then
-    // sets i0 to the sum before it, 0 at the first pass.
-    float i0 = to_single(widen(1e11));
+    // Each pass sets i0 to the sum before it, 0 at the first pass.
+    float i0 = starting_i0();
     float i1 = 0;
     if (observe) observe->begin(n, eps);
     while (apart(stopping_difference(i1, i0), eps)) {

@@ -40,6 +40,13 @@ struct pass_observer {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(n) << 1);
 }
 
+// What the test before the first pass finds for the precision eps, told
+// without raising anything: that it faults, eps not being a number; that no
+// pass is made, eps being 99999997952 (i0's start, 1e11 as a single) or
+// more; or that the first pass is made.
+enum class first_test_outcome { pass, no_pass, faults };
+first_test_outcome first_test(float eps);
+
 // Runs the passes from the count n with precision eps and returns the sum of
 // the last, or 0 when no pass is made (eps of 99999997952 or more).  A count
 // of 0, reached or read, ends the run with the division-by-zero report; a

@@ -25,7 +25,8 @@ import { fileURLToPath } from 'node:url';
 const started = Date.now();
 const here = dirname(fileURLToPath(import.meta.url));
 const { firefox, pageUrl, screenshots: shots } = testArguments('passes_test.mjs');
-const COLUMNS = ['n', 'sum', 'difference', 'error', 'method', 'rounding'];
+const COLUMNS = ['n', 'sum', 'difference', 'error', 'method', 'rounding', 'order', 'predicted', 'extrapolated'];
+const NOTE = COLUMNS.length;  // the index of a row's note
 
 function unescape(input) {
   return input.replace(/\\(.)/g, (_, c) => ({ n: '\n', t: '\t', r: '\r', '\\': '\\' })[c]);
@@ -84,6 +85,10 @@ async function run(page, lines, faults, first) {
 }
 
 const rows = (page) => page.evaluate(() => window.sevenThreePasses.passes());
+// The rows as the command line writes its columns (tests/fixtures/passes.tsv):
+// no error, the difference in 6 digits, a blank as "-".
+const terminalRows = (page) => page.evaluate(() => window.sevenThreePasses.passes().map((r) =>
+  [r[0], r[1], window.sevenThreePasses.formatG(Number(r[2]), 6), r[4], r[5], r[6] || '-', r[7] || '-', r[8] || '-']));
 const count = (page, selector) => page.$$eval(selector, (found) => found.length);
 const picture = (page, id) => page.$eval(id, (e) => e.innerHTML);
 const texts = (page, selector) => page.$$eval(selector, (found) => found.map((e) => e.textContent));
@@ -186,7 +191,7 @@ function layoutProblems() {
   for (const row of document.querySelectorAll('#passes-table tbody tr')) {
     const r = row.getBoundingClientRect();
     if (r.height < 24) problems.push(`row ${row.cells[0].textContent} is ${r.height} px high`);
-    const note = row.cells[6];
+    const note = row.cells[row.cells.length - 1];
     const n = note.getBoundingClientRect();
     if (note.textContent && (note.scrollWidth > note.clientWidth + 1 || n.right > Math.min(table.right, width) + 0.5)) {
       problems.push(`the note of row ${row.cells[0].textContent} is cut off: ${JSON.stringify(note.textContent)}`);
@@ -283,8 +288,7 @@ try {
     try {
       await runOnce(test.lines, test.fault);
       const got = await rows(page);
-      const width = test.rows[0]?.length ?? COLUMNS.length;
-      same(problems, 'rows', got.map((r) => r.slice(0, width)), test.rows);
+      same(problems, 'rows', await terminalRows(page), test.rows);
       if (got.length !== test.count) problems.push(`${got.length} rows for ${test.count} passes`);
       if (got.length && got[0][2] !== got[0][1].replace(/^-/, '')) problems.push(`the first difference ${got[0][2]} is not |${got[0][1]} - 0|`);
       const end = await endText(page);
@@ -306,9 +310,13 @@ try {
   {
     const ONE_PASS = 'its sum is within the precision of 0, the value the test compares the first pass with: the answer';
     const cases = [
-      { input: '-5 0.01', notes: ['a count below 1 sums no rectangles; ' + ONE_PASS],
+      { input: '-5 0.01', notes: ['a count below 1 sums no rectangles; ' + ONE_PASS + '; the answer\u2019s error, -5.42, is 542 times the ' +
+                                  'precision: a first sum within the precision of 0 is no answer right to it'],
         end: '1 pass: its sum is within the precision of 0, the value the test compares the first pass with.' },
-      { input: '1 0.03', notes: [ONE_PASS], end: '1 pass: its sum is within the precision of 0' },
+      { input: '1 0.03', notes: [ONE_PASS + '; the answer\u2019s error, -5.4, is 180 times the precision: a first sum within the ' +
+                                 'precision of 0 is no answer right to it'],
+        end: '1 pass: its sum is within the precision of 0, the value the test compares the first pass with. The answer\u2019s error ' +
+             'is -5.4, 180 times the precision: a first sum within the precision of 0 is not an answer right to the precision.' },
       { input: '10 6', notes: [ONE_PASS], end: '1 pass: its sum is within the precision of 0' },
       { input: '32767 1', notes: ['stopped by the count: 2 \u00d7 32767 would pass 32767; the rounding error first exceeds the method\u2019s in size'],
         end: 'Stopped by the count after 1 pass: its sum is farther from 0, the value the test compares the first pass with, ' +
@@ -316,11 +324,18 @@ try {
       { input: '10 0.01', notes: ['', '', 'agrees with the pass before to the precision: the answer'],
         end: 'The last two passes agree to the precision: 3 passes.' },
       { input: '10 1e11', notes: [], end: 'No pass: before the first, the test compares the starting value 1e11 with the precision' },
+      // Two passes agree, and the answer is far from right: said beside it.
+      { input: '100 1e-9',
+        notes: ['', '', '', '', '', 'the rounding error first exceeds the method\u2019s in size', '', '',
+                'agrees with the pass before to the precision: the answer; the answer\u2019s error, -3.48e-05, is 3.48e+04 times the ' +
+                'precision: two passes that agree are no answer right to it'],
+        end: 'The last two passes agree to the precision: 9 passes. The answer\u2019s error is -3.48e-05, 3.48e+04 times the precision: ' +
+             'two passes that agree are not an answer right to the precision.' },
     ];
     for (const c of cases) {
       const problems = [];
       const whileAnswered = await runOnce([c.input], false);
-      same(problems, 'notes', (await rows(page)).map((r) => r[6]), c.notes);
+      same(problems, 'notes', (await rows(page)).map((r) => r[NOTE]), c.notes);
       if (!whileAnswered.startsWith(c.end)) problems.push(`under the table with the answer: ${JSON.stringify(whileAnswered)}`);
       if (!(await endText(page)).startsWith(c.end)) problems.push(`under the table at the end: ${JSON.stringify(await endText(page))}`);
       if (c.notes.length < 2 && (await endText(page)).includes('two passes')) problems.push('one pass, and "two passes" said');
@@ -341,7 +356,8 @@ try {
       same(problems, `marks of ${series}`, await count(page, `#passes-convergence ${selector}`), 3);
     }
     same(problems, 'precision lines', await count(page, '#passes-convergence line.precision'), 1);
-    same(problems, 'legend', await texts(page, '#passes-convergence text.legend'), ['difference', '|error|', 'method', 'rounding']);
+    same(problems, 'legend', await texts(page, '#passes-convergence text.legend'), ['difference', '|error|', 'method', 'rounding', 'predicted']);
+    same(problems, 'predicted lines', await count(page, '#passes-convergence path.predicted-line'), 1);
     same(problems, 'axis titles of f', await texts(page, '#passes-f text.axis-title'), ['t', 'f(t)']);
     same(problems, 'axis titles of the convergence', await texts(page, '#passes-convergence text.axis-title'), ['n', 'error, in size']);
     same(problems, 'rings', await count(page, '#passes-convergence circle.ring'), 4);
@@ -359,8 +375,13 @@ try {
     same(problems, 'rows picked', await page.$$eval('#passes-table tbody tr', (r) => r.map((e) => e.getAttribute('aria-selected'))), ['false', 'true', 'false']);
     const caption = await page.$eval('#passes-convergence-caption', (e) => e.textContent);
     includes(problems, 'caption', caption, 'At the pass picked, n = 20, the method\u2019s error dominates: |method| ');
-    includes(problems, 'caption', caption, 'The method\u2019s error falls about 4\u00d7 per doubling of n, as n\u207b\u00b2 and not n\u207b\u00b9: ' +
-             'f(0) \u2248 f(b) (0.01479 and 0.01495)');
+    includes(problems, 'caption', caption, 'f(0) \u2248 f(b) (0.01479 and 0.01495), so the rule\u2019s first-order term');
+    // At 20, from 10: the order of a large error, not yet near 2; the
+    // extrapolated value shown, the rounding being small.
+    includes(problems, 'caption', caption, 'Predicted from the ends (the terms in h, h\u00b2 and h\u2074): -5.65e-03, the method\u2019s error -5.19e-03.');
+    includes(problems, 'caption', caption, 'The observed order, 5.06, is not near 2: the terms of higher order in 1/n still lead.');
+    includes(problems, 'caption', caption, 'The extrapolated value, (4\u00b7sum(n) \u2212 sum(n/2))/3, which assumes order 2, is shown: 5.47035774');
+    if (caption.includes('falls about 4')) problems.push('the caption says the error falls 4\u00d7 at a pass where it does not');
     same(problems, 'f of one rectangle', (await page.$eval('#passes-f-caption', (e) => e.textContent)).startsWith('The 20 rectangles of the pass'), true);
     problems.push(...pageErrors.splice(0));
     check('the pictures: series, legend, axis titles, rings and captions, and a change of pick', problems);
@@ -378,11 +399,26 @@ try {
       const [error, method, rounding] = [Number(r[3]), Number(r[4]), Number(r[5])];
       if (Math.abs(method + rounding - error) > 0.011 * Math.max(Math.abs(method), Math.abs(rounding))) problems.push(`${r[0]}: ${method} + ${rounding} is not ${error}`);
     }
-    same(problems, 'the passes noted for the rounding', table.filter((r) => r[6].includes('rounding')).map((r) => r[0]), ['1024']);
-    same(problems, 'the note', table[10][6], 'the rounding error first exceeds the method\u2019s in size');
+    same(problems, 'the passes noted for the rounding', table.filter((r) => r[NOTE].includes('rounding')).map((r) => r[0]), ['1024']);
+    same(problems, 'the note', table[10][NOTE], 'the rounding error first exceeds the method\u2019s in size');
     await pickRow(page, 11);
+    const at1024 = await page.$eval('#passes-convergence-caption', (e) => e.textContent);
+    includes(problems, 'caption', at1024, 'At the pass picked, n = 1024, the rounding error dominates: |rounding| ');
+    includes(problems, 'caption', at1024, 'The observed order, 1.98, is near 2: the error falls about 4\u00d7 per doubling, as n\u207b\u00b2.');
+    includes(problems, 'caption', at1024, 'No extrapolated value: from n = 1024 the rounding error exceeds a tenth of the method\u2019s');
+    // The columns: the order near 2 in the middle and drifting down at the
+    // end, the extrapolated value up to 512 and none beyond.
+    same(problems, 'orders', table.map((r) => r[6]), ['', '1.71', '-1.04', '3.02', '4.37', '', '0.84', '1.81', '1.95', '1.98', '1.98', '1.96',
+                                                      '1.92', '1.85', '1.74']);
+    same(problems, 'extrapolated', table.map((r) => r[8] !== ''), [false, ...Array(9).fill(true), ...Array(5).fill(false)]);
+    same(problems, 'predicted', table.slice(7).map((r) => r[7]), table.slice(7).map((r) => r[4]));
+    await pickRow(page, 15);
+    const at16384 = await page.$eval('#passes-convergence-caption', (e) => e.textContent);
+    includes(problems, 'caption', at16384, 'The observed order, 1.74, is below 2 and drifting toward 1: the first-order term is 33% of the method\u2019s error');
+    await pickRow(page, 9);
     includes(problems, 'caption', await page.$eval('#passes-convergence-caption', (e) => e.textContent),
-             'At the pass picked, n = 1024, the rounding error dominates: |rounding| ');
+             'The extrapolated value, (4\u00b7sum(n) \u2212 sum(n/2))/3, which assumes order 2, is shown: 5.41954041, its error 3.30e-06');
+    same(problems, 'predicted lines', await count(page, '#passes-convergence path.predicted-line'), 1);
     await pickRow(page, 1);
     same(problems, 'f of one rectangle', await page.$eval('#passes-f-caption', (e) => e.textContent.split(':')[0]), 'The 1 rectangle of the pass');
     problems.push(...(await page.evaluate(layoutProblems)));
@@ -476,8 +512,8 @@ try {
       const csv = parseCsv(body(saved[0]));
       const table = await rows(page);
       same(problems, 'csv header', csv[0], [...COLUMNS, 'note', 'count', 'precision', 'fault', 'version']);
-      same(problems, 'csv rows', csv.slice(1).map((r) => r.slice(0, 6)), table.map((r) => r.slice(0, 6)));
-      same(problems, 'csv notes', csv.slice(1).map((r) => r[6]), ['stopped by the count: 2 * 32767 would pass 32767; the rounding error first exceeds the method\'s in size']);
+      same(problems, 'csv rows', csv.slice(1).map((r) => r.slice(0, NOTE)), table.map((r) => r.slice(0, NOTE)));
+      same(problems, 'csv notes', csv.slice(1).map((r) => r[NOTE]), ['stopped by the count: 2 * 32767 would pass 32767; the rounding error first exceeds the method\'s in size']);
       for (const file of saved.slice(1)) {
         const svg = body(file);
         if (!/^<\?xml [^>]*\?>\s*<svg [^>]*xmlns="http:\/\/www\.w3\.org\/2000\/svg"/.test(svg)) problems.push(`${file.name}: no xmlns on its svg: ${svg.slice(0, 120)}`);
@@ -567,7 +603,7 @@ try {
     const problems = [];
     await runOnce(['-16384', '-1'], true);
     same(problems, 'rows', (await rows(page)).map((r) => r.slice(0, 3)), [['-16384', '0', '0'], ['-32768', '0', '0']]);
-    const notes = (await rows(page)).map((r) => r[6]);
+    const notes = (await rows(page)).map((r) => r[NOTE]);
     includes(problems, 'notes', notes[1], 'the next count, 2 \u00d7 -32768, wraps to 0 in 16 bits: its step divides by zero');
     includes(problems, 'notes', notes[0], 'a count below 1 sums no rectangles');
     includes(problems, 'end', await endText(page), 'faulted after 2 passes: Floating point error: Divide by 0.');
@@ -586,6 +622,23 @@ try {
     includes(problems, 'end', await endText(page), 'faulted after 0 passes: Floating point error: Domain.');
     problems.push(...pageErrors.splice(0));
     check('a precision that is not a number', problems);
+  }
+
+  // The header says what the test before the first pass finds: a count of
+  // 0 divides only where a pass is made.
+  {
+    const problems = [];
+    const NAN = '; the precision is not a number (none was read): the test before the first pass faults.';
+    const NO_PASS = '; a precision of 99999997952 (1e11 as a single) or more makes no pass.';
+    const ZERO = '; a count of 0: the step of the first pass divides by zero.';
+    for (const [input, faults, ending] of [['0 abc', true, NAN], ['x', true, NAN], ['0 1e11', false, NO_PASS], ['5 1e39', false, NO_PASS],
+                                          ['0 0.01', true, ZERO], ['5 0.01', false, '5.4195371072969400108.']]) {
+      await runOnce([input], faults);
+      const header = await page.$eval('#passes-header', (e) => e.textContent);
+      if (!header.endsWith(ending)) problems.push(`${input}: header ${JSON.stringify(header)}`);
+    }
+    problems.push(...pageErrors.splice(0));
+    check('the header: a precision not read, no pass, a count of 0', problems);
   }
 
   // Both schemes: the panel follows the reader's, and every text, the
@@ -635,6 +688,8 @@ try {
   }
 
   if (shots) {
+    // Wide enough for the table's ten columns at the desktop's size.
+    await page.setViewport({ width: 1200, height: 2400 });
     if (!firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     await runOnce(['1', '1e-4'], false);
     await pickRow(page, 4);

@@ -8,12 +8,14 @@
 #include "extended/ext.h"
 #include "program/error_split.h"
 #include "program/integrand.h"
+#include "program/pass_lesson.h"
 #include "program/rectangle_rule.h"
 #include "program/true_value.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <limits>
 
 // The page's functions for the passes, written in JavaScript
 // (web/library.js).
@@ -27,20 +29,36 @@ void seven_three_passes_begin(int n, float eps, const char* true_value);
 // rule's error, the method's, and the computed sum less the exact rule's,
 // the rounding's), whether it is the first pass, and what follows it (0:
 // another pass, 1: none, the test is met, 2: none, the count would pass
-// 32767).
+// 32767); then the order of the method's error from the pass before, the
+// method's error predicted from the ends, and the extrapolated sum
+// (pass_lesson.h), each not a number where the table leaves it blank.
 void seven_three_pass(int n, float sum, double difference, double error, double method,
-                      double rounding, int first, int outcome);
+                      double rounding, int first, int outcome, double order, double predicted,
+                      double extrapolated);
 }
 
 namespace {
 
-void begin(std::int16_t n, float eps) { seven_three_passes_begin(n, eps, true_value_20_digits); }
+pass_trail trail{};
+
+void begin(std::int16_t n, float eps) {
+    trail = {};
+    seven_three_passes_begin(n, eps, true_value_20_digits);
+}
+
+// A blank column, for the page: WebAssembly's arithmetic raises nothing.
+double shown(bool has, double value) {
+    return has ? value : std::numeric_limits<double>::quiet_NaN();
+}
 
 void pass(const pass_report& r) {
     const double error = to_double(widen(r.sum) - true_value());
     const error_split split = split_error(r.n, r.sum);
+    const pass_lesson lesson = lesson_of(r, split, trail);
     seven_three_pass(r.n, r.sum, r.difference, error, split.method, split.rounding, r.first ? 1 : 0,
-                     static_cast<int>(r.outcome));
+                     static_cast<int>(r.outcome), shown(lesson.has_order, lesson.order),
+                     shown(lesson.has_predicted, lesson.predicted),
+                     shown(lesson.has_extrapolated, lesson.extrapolated));
 }
 
 }  // namespace
