@@ -109,8 +109,10 @@ async function checkCsv(page, problems, notes) {
   rows.forEach((record, k) => {
     if (record.length !== header.length) problems.push(`row ${k + 1} has ${record.length} fields for the header's ${header.length}: ${JSON.stringify(record)}`);
   });
-  same(problems, 'rows', rows.length, table.length);
-  const read = rows.map((record) => Object.fromEntries(header.map((name, k) => [name, record[k]])));
+  // The passes are the rows with a count; a run's other rows (its fault,
+  // or why no pass was made) leave n empty.
+  const read = rows.map((record) => Object.fromEntries(header.map((name, k) => [name, record[k]]))).filter((r) => r.n !== '');
+  same(problems, 'rows', read.length, table.length);
   same(problems, 'the notes', read.map((r) => r.note), notes);
   // The table's words are the page's, the file's English: read against
   // each other in the English page.
