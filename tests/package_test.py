@@ -212,6 +212,17 @@ class Licence(unittest.TestCase):
         self.assertTrue(source_text("LICENSE").startswith("MIT License\n\nCopyright (c) 2026 the 7-3 authors\n"))
         self.assertRegex(source_text("README.md"), r"\n7-3 is released under the MIT licence \(\[LICENSE\]\(LICENSE\)\)")
 
+    def test_static_program_names_the_c_library(self):
+        # build/7-3, linked statically, holds the C library's code: the
+        # README's line on the licence and the copyright file name it.
+        readme = " ".join(source_text("README.md").split())
+        self.assertIn("The static `build/7-3` also holds parts of the GNU C Library (LGPL 2.1 or later)", readme)
+        self.assertIn("`debian/copyright` names them", readme)
+        copyright = " ".join(source_text("debian/copyright").split())
+        self.assertIn("The build's own program, build/7-3, which no package ships, is linked statically", copyright)
+        self.assertIn("the GNU C Library (glibc) that it uses, under the GNU Lesser General Public License "
+                      "version 2.1 or later", copyright)
+
     def test_copyright_file_names_the_licence_for_every_file(self):
         # DEP-5: the first Files paragraph covers every file, under Expat,
         # the MIT licence's name there, whose text follows word for word;
