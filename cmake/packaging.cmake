@@ -12,9 +12,11 @@
 #
 # Beside each package the target writes SHA256SUMS, as sha256sum -c reads
 # it.  The packages' time stamps are SOURCE_DATE_EPOCH's where the user
-# sets it, else the last commit's, else the newest changelog entry's
-# (cmake/source_date_epoch.cmake), so that two builds of one source give
-# the same bytes.
+# sets it, else the newest changelog entry's (cmake/source_date_epoch.cmake),
+# and cpack runs under a fixed umask, time zone and locale (cmake/cpack.sh),
+# so that two builds of one source give the same bytes.  The Debian
+# package's copyright, changelog and fields are the source package's
+# (debian/), which a distribution builds with dpkg-buildpackage.
 #
 # The version is the project's, PROJECT_VERSION, and nothing else's: the
 # program's --version, the manual page's header (with the date of the
@@ -199,9 +201,8 @@ endif()
 set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackPackages.cmake)
 file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 include(CPack)
-set(SEVEN_THREE_CPACK sh ${CMAKE_SOURCE_DIR}/cmake/cpack.sh ${CMAKE_CPACK_COMMAND})
 add_custom_target(package
-  COMMAND ${SEVEN_THREE_CPACK} --config ${CPACK_OUTPUT_CONFIG_FILE}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/cpack.sh ${CMAKE_CPACK_COMMAND} --config ${CPACK_OUTPUT_CONFIG_FILE}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   USES_TERMINAL
   VERBATIM)

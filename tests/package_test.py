@@ -4,7 +4,9 @@ written once in the build, agrees wherever a user meets it: the program's
 entry's), the changelog's newest entry, package.json, and the package that
 the build's package target makes (the Debian package on Linux, the zip on
 Windows): its name, its metadata, and the program, manual and changelog
-inside it.  Each package carries the licence, and the zip the notices of
+inside it.  The Debian source package's changelog is CHANGELOG.md's, its
+control file has what a distribution asks, and the build's Debian package
+has its fields, copyright and changelog.  Each package carries the licence, and the zip the notices of
 what is linked into its program; the Debian package's program is linked
 against the shared C library, the package depends on what dpkg-shlibdeps
 found, ships no lintian override, and lintian at its strictest finds
