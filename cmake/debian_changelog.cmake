@@ -7,6 +7,25 @@
 #
 #   cmake -DCHANGELOG=CHANGELOG.md -DPACKAGE=7-3 -DVERSION=1.1
 #         -DMAINTAINER="Name <address>" -DOUTPUT=changelog -P debian_changelog.cmake
+#
+# Without arguments it writes the source package's debian/changelog from
+# CHANGELOG.md, with the maintainer of debian/control: run
+# `cmake -P cmake/debian_changelog.cmake` after a change to CHANGELOG.md
+# (the package test fails until then).
+set(source_dir ${CMAKE_CURRENT_LIST_DIR}/..)
+if(NOT DEFINED CHANGELOG)
+  set(CHANGELOG ${source_dir}/CHANGELOG.md)
+endif()
+if(NOT DEFINED OUTPUT)
+  set(OUTPUT ${source_dir}/debian/changelog)
+endif()
+if(NOT DEFINED PACKAGE)
+  set(PACKAGE 7-3)
+endif()
+if(NOT DEFINED MAINTAINER)
+  include(${CMAKE_CURRENT_LIST_DIR}/debian_control.cmake)
+  debian_control_field(${source_dir} "Source: ${PACKAGE}" Maintainer MAINTAINER)
+endif()
 
 # The day of the week of a date, as RFC 5322 names it (Sakamoto's method).
 function(weekday year month day out)
@@ -45,7 +64,7 @@ set(entries 0)
 foreach(line IN LISTS lines)
   if(line MATCHES "^## ([^ ]+) \\((.*)\\)$")
     set(version ${CMAKE_MATCH_1})
-    if(entries EQUAL 0 AND NOT version STREQUAL VERSION)
+    if(entries EQUAL 0 AND DEFINED VERSION AND NOT version STREQUAL VERSION)
       message(FATAL_ERROR "${CHANGELOG}: the newest entry is ${version}, the build's version is ${VERSION}")
     endif()
     string(APPEND text "${pending}")

@@ -12,9 +12,11 @@
 #
 # Beside each package the target writes SHA256SUMS, as sha256sum -c reads
 # it.  The packages' time stamps are SOURCE_DATE_EPOCH's where the user
-# sets it, else the last commit's, else the newest changelog entry's
-# (cmake/source_date_epoch.cmake), so that two builds of one source give
-# the same bytes.
+# sets it, else the newest changelog entry's (cmake/source_date_epoch.cmake),
+# and cpack runs under a fixed umask, time zone and locale (cmake/cpack.sh),
+# so that two builds of one source give the same bytes.  The Debian
+# package's copyright, changelog and fields are the source package's
+# (debian/), which a distribution builds with dpkg-buildpackage.
 #
 # The version is the project's, PROJECT_VERSION, and nothing else's: the
 # program's --version, the manual page's header (with the date of the
@@ -24,8 +26,18 @@
 # programs and before the tests, which take SEVEN_THREE_MANUAL and
 # SEVEN_THREE_INSTALLED_* from here; and by web/page.cmake for the page.
 
-set(SEVEN_THREE_MAINTAINER "Seed 77435ea5 maintainers <maintainers@users.noreply.c-seed-77435ea5.example>")
-set(SEVEN_THREE_SUMMARY "integral of a fixed function by the right-rectangle rule")
+# The maintainer, the summary and the description, the section, priority
+# and home page: the source package's debian/control says them once.
+include(${CMAKE_SOURCE_DIR}/cmake/debian_control.cmake)
+debian_control_field(${CMAKE_SOURCE_DIR} "Source: 7-3" Maintainer SEVEN_THREE_MAINTAINER)
+debian_control_field(${CMAKE_SOURCE_DIR} "Source: 7-3" Section SEVEN_THREE_SECTION)
+debian_control_field(${CMAKE_SOURCE_DIR} "Source: 7-3" Priority SEVEN_THREE_PRIORITY)
+debian_control_field(${CMAKE_SOURCE_DIR} "Source: 7-3" Homepage SEVEN_THREE_HOMEPAGE)
+debian_control_field(${CMAKE_SOURCE_DIR} "Package: 7-3" Description description)
+string(FIND "${description}" "\n" end_of_summary)
+string(SUBSTRING "${description}" 0 ${end_of_summary} SEVEN_THREE_SUMMARY)
+math(EXPR start_of_body "${end_of_summary} + 1")
+string(SUBSTRING "${description}" ${start_of_body} -1 SEVEN_THREE_DESCRIPTION)
 set(package_files ${CMAKE_BINARY_DIR}/package)
 
 # The page: its one file copied under the versioned name.  The page's build
@@ -148,7 +160,7 @@ elseif(SEVEN_THREE_PLATFORM STREQUAL "linux")
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/7-3\" COMMAND_ERROR_IS_FATAL ANY)")
   install(FILES ${package_files}/7-3.1.gz DESTINATION share/man/man1)
   install(FILES ${package_files}/ru/7-3.1.gz DESTINATION share/man/ru/man1)
-  install(FILES ${CMAKE_SOURCE_DIR}/doc/copyright ${package_files}/changelog.gz DESTINATION share/doc/7-3)
+  install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${package_files}/changelog.gz DESTINATION share/doc/7-3)
 
   # Debian's architecture for the target: dpkg's own for a native build,
   # the cross target's name in Debian's terms for a cross build.
@@ -166,24 +178,32 @@ elseif(SEVEN_THREE_PLATFORM STREQUAL "linux")
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION math)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SECTION ${SEVEN_THREE_SECTION})
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY ${SEVEN_THREE_PRIORITY})
   # The libraries the installed program is linked against, found by
   # dpkg-shlibdeps (dpkg-dev), which asks file(1) which files are programs:
   # without them the package step fails with what cpack says, rather than
   # make a package that depends on nothing.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/debian_tools.cmake)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A faithful port of a small MS-DOS console program: it asks, in Russian, for
-a starting number of subintervals and a precision, and computes the integral
-from 0 to 1.346 of a fixed function by the right-rectangle rule, doubling the
-subintervals until two passes agree.  Its answers, its fault reports and its
-exit statuses are the DOS program's to the last digit: x87 extended-precision
-arithmetic with single-precision variables, rounded at the same places.")
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${SEVEN_THREE_DESCRIPTION}")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SEVEN_THREE_HOMEPAGE}")
   set(SEVEN_THREE_INSTALLED_PROGRAM bin/7-3)
   set(SEVEN_THREE_INSTALLED_MANUAL share/man/man1/7-3.1.gz)
   set(SEVEN_THREE_INSTALLED_MANUAL_RU share/man/ru/man1/7-3.1.gz)
 endif()
 
+# cpack's configuration under a name of the build's own, so that the
+# package target is this one: cpack run under a fixed umask, time zone and
+# locale (cmake/cpack.sh).
+# (cpack's own name, CPackConfig.cmake, would make CMake keep the target
+# name for cpack's target; one left by an older build goes.)
+set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackPackages.cmake)
+file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 include(CPack)
-
+add_custom_target(package
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/cpack.sh ${CMAKE_CPACK_COMMAND} --config ${CPACK_OUTPUT_CONFIG_FILE}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  USES_TERMINAL
+  VERBATIM)
+add_dependencies(package ${SEVEN_THREE_INSTALLED_TARGET} package_files)

@@ -25,7 +25,7 @@ struct decimal_case {
     std::uint32_t single;
 };
 
-constexpr const char* fixture = FIXTURES_DIR "/decimal.tsv";
+constexpr const char* fixture = DECIMAL_FIXTURE;
 
 // The fixture's cases, split by whether the nearest extended overflows.
 // Each test first checks that its share of the cases is there, so that a

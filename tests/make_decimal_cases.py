@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes fixtures/decimal.tsv: decimal texts and what the real scanner must
-make of them, computed in exact rational arithmetic (fractions), with no
+"""Writes decimal.tsv, the decimal scanner's cases, to the path given (the
+build's tests/decimal.tsv, written by the build): decimal texts and what
+the real scanner must make of them, computed in exact rational arithmetic (fractions), with no
 floating point anywhere.
 
 Each row: the text, the nearest x87 extended value as its 80-bit pattern
 (or "overflow" for a fault), and the single that the scanner stores, as its
-32-bit pattern.  Run it again after changing the cases below.
+32-bit pattern.  Some texts are thousands of digits long, too long for a
+line of a file kept in the source.
 """
 import os
 import random
@@ -168,8 +170,7 @@ def lower(text):
 
 def main():
     sys.set_int_max_str_digits(0)
-    here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "fixtures", "decimal.tsv"), "w") as out:
+    with open(sys.argv[1], "w") as out:
         out.write("# text\tnearest extended (80-bit pattern) or overflow\tsingle stored (32-bit pattern)\n")
         for text in cases():
             ext, single = expected(text)

@@ -4,7 +4,9 @@ written once in the build, agrees wherever a user meets it: the program's
 entry's), the changelog's newest entry, package.json, and the package that
 the build's package target makes (the Debian package on Linux, the zip on
 Windows): its name, its metadata, and the program, manual and changelog
-inside it.  Each package carries the licence, and the zip the notices of
+inside it.  The Debian source package's changelog is CHANGELOG.md's, its
+control file has what a distribution asks, and the build's Debian package
+has its fields, copyright and changelog.  Each package carries the licence, and the zip the notices of
 what is linked into its program; the Debian package's program is linked
 against the shared C library, the package depends on what dpkg-shlibdeps
 found, ships no lintian override, and lintian at its strictest finds
@@ -27,7 +29,9 @@ VERSION = os.environ["SEVEN_THREE_VERSION"]
 PROGRAM = os.environ["SEVEN_THREE"]
 RUNNER = shlex.split(os.environ.get("SEVEN_THREE_RUNNER", ""))
 MANUAL = os.environ["SEVEN_THREE_MANUAL"]
-CPACK = os.environ["CPACK"]
+# cpack as the package target runs it: under a fixed umask, time zone and
+# locale.
+CPACK = ["sh", os.environ["SEVEN_THREE_CPACK_SCRIPT"], os.environ["CPACK"]]
 CPACK_CONFIG = os.environ["SEVEN_THREE_CPACK_CONFIG"]
 INSTALLED_TARGET = os.environ["SEVEN_THREE_INSTALLED_TARGET"]
 COMPILER = os.environ.get("SEVEN_THREE_COMPILER", "GNU")
@@ -98,11 +102,27 @@ def read_if_there(path):
         return None
 
 
+def control_paragraphs():
+    """The paragraphs of the source package's debian/control, each as a
+    dictionary of its fields, continuation lines kept as dpkg keeps them."""
+    paragraphs = []
+    for text in source_text("debian/control").strip().split("\n\n"):
+        fields = {}
+        for line in text.splitlines():
+            if line.startswith(" "):
+                fields[name] += "\n" + line
+            else:
+                name, value = line.split(":", 1)
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
+
+
 def make_package(folder):
     """Makes the build's package in folder, as the package target does;
     returns its path.  When cpack fails, the failure is what cpack said."""
     generator = "ZIP" if WINDOWS else "DEB"
-    made = subprocess.run([CPACK, "-G", generator, "--config", CPACK_CONFIG, "-B", folder],
+    made = subprocess.run(CPACK + ["-G", generator, "--config", CPACK_CONFIG, "-B", folder],
                           capture_output=True, text=True, timeout=300)
     if made.returncode != 0:
         raise AssertionError(f"cpack failed with status {made.returncode}:\n{made.stdout}{made.stderr}")
@@ -159,17 +179,58 @@ class Version(unittest.TestCase):
         self.assertEqual(package["license"], "MIT")
 
 
+class SourcePackage(unittest.TestCase):
+    def test_debian_changelog_is_made_from_the_changelog(self):
+        # debian/changelog, which dpkg-buildpackage reads, is CHANGELOG.md
+        # in Debian's format, as cmake/debian_changelog.cmake writes it.
+        with tempfile.TemporaryDirectory() as folder:
+            made = os.path.join(folder, "changelog")
+            subprocess.run([os.environ["CMAKE"], f"-DOUTPUT={made}", "-P",
+                            os.path.join(SOURCE, "cmake/debian_changelog.cmake")], timeout=60, check=True)
+            self.assertEqual(source_text("debian/changelog"), read_if_there(made),
+                             "debian/changelog is not CHANGELOG.md's: cmake -P cmake/debian_changelog.cmake")
+
+    def test_source_package_version(self):
+        newest = source_text("debian/changelog").splitlines()[0]
+        self.assertEqual(newest, f"7-3 ({VERSION}) unstable; urgency=medium")
+
+    def test_source_package_fields(self):
+        # What a distribution asks of a source package's control file: the
+        # policy it keeps to, builds as a user, its home and its source
+        # tree; the binary package's dependencies from what it links.
+        source, binary = control_paragraphs()
+        self.assertEqual(source["Source"], "7-3")
+        self.assertEqual(source["Standards-Version"], "4.6.2")
+        self.assertEqual(source["Rules-Requires-Root"], "no")
+        self.assertIn("debhelper-compat (= 13)", source["Build-Depends"])
+        for field in ("Homepage", "Vcs-Browser", "Vcs-Git"):
+            self.assertRegex(source.get(field, ""), r"^https://", field)
+        self.assertEqual(binary["Package"], "7-3")
+        self.assertIn("${shlibs:Depends}", binary["Depends"])
+
+
 class Licence(unittest.TestCase):
     def test_licence_and_the_readme(self):
         self.assertTrue(source_text("LICENSE").startswith("MIT License\n\nCopyright (c) 2026 the 7-3 authors\n"))
         self.assertRegex(source_text("README.md"), r"\n7-3 is released under the MIT licence \(\[LICENSE\]\(LICENSE\)\)")
+
+    def test_static_program_names_the_c_library(self):
+        # build/7-3, linked statically, holds the C library's code: the
+        # README's line on the licence and the copyright file name it.
+        readme = " ".join(source_text("README.md").split())
+        self.assertIn("The static `build/7-3` also holds parts of the GNU C Library (LGPL 2.1 or later)", readme)
+        self.assertIn("`debian/copyright` names them", readme)
+        copyright = " ".join(source_text("debian/copyright").split())
+        self.assertIn("The build's own program, build/7-3, which no package ships, is linked statically", copyright)
+        self.assertIn("the GNU C Library (glibc) that it uses, under the GNU Lesser General Public License "
+                      "version 2.1 or later", copyright)
 
     def test_copyright_file_names_the_licence_for_every_file(self):
         # DEP-5: the first Files paragraph covers every file, under Expat,
         # the MIT licence's name there, whose text follows word for word;
         # the later ones name files of others' that the source holds, each
         # one there.
-        copyright = source_text("doc/copyright")
+        copyright = source_text("debian/copyright")
         self.assertRegex(copyright, r"\n\nFiles: \*\nCopyright: 2026 the 7-3 authors\nLicense: Expat\n")
         paragraphs = re.findall(r"^Files: (.*(?:\n +\S.*)*)", copyright, re.M)
         self.assertEqual(paragraphs[0], "*")
@@ -236,7 +297,7 @@ class DebianPackage(MadePackage, unittest.TestCase):
 
     def test_installed_copyright(self):
         with open(os.path.join(self.root, "usr/share/doc/7-3/copyright"), encoding="utf-8") as copyright:
-            self.assertEqual(copyright.read(), source_text("doc/copyright"))
+            self.assertEqual(copyright.read(), source_text("debian/copyright"))
 
     def test_installed_manual(self):
         for path in ("usr/share/man/man1/7-3.1.gz", "usr/share/man/ru/man1/7-3.1.gz"):
@@ -248,8 +309,20 @@ class DebianPackage(MadePackage, unittest.TestCase):
                 self.assertEqual(header, expected)
 
     def test_installed_changelog(self):
+        # The source package's changelog, as dpkg-buildpackage's package
+        # installs it too.
         with gzip.open(os.path.join(self.root, "usr/share/doc/7-3/changelog.gz"), "rt", encoding="utf-8") as log:
-            self.assertEqual(log.readline(), f"7-3 ({VERSION}) unstable; urgency=medium\n")
+            self.assertEqual(log.read(), source_text("debian/changelog"))
+
+    def test_fields_of_the_source_package(self):
+        # The fields that the Debian source package's control file gives
+        # its binary package, the same in this one.
+        source, binary = control_paragraphs()
+        for field, value in [("Maintainer", source["Maintainer"]), ("Section", source["Section"]),
+                             ("Priority", source["Priority"]), ("Homepage", source["Homepage"]),
+                             ("Description", binary["Description"])]:
+            with self.subTest(field=field):
+                self.assertEqual(self.field(field), value)
 
     @unittest.skipIf(missing_tools({"lintian": "lintian"}), missing_tools({"lintian": "lintian"}))
     def test_lintian_at_its_strictest(self):
