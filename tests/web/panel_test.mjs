@@ -92,6 +92,8 @@ async function savedCsv(page) {
 
 const NUMBERS = ['n', 'sum', 'difference', 'error', 'method', 'rounding'];
 const ONE_PASS = 'its sum is within the precision of 0, the value the test compares the first pass with: the answer';
+// What the note goes on to say where the answer's error exceeds the precision.
+const NO_ANSWER = (error, times) => `; the answer's error, ${error}, is ${times} times the precision: a first sum within the precision of 0 is no answer right to it`;
 
 // The CSV of a run against its table: a header that names the columns,
 // then a row per pass with a field for each column the header names; the
@@ -127,8 +129,8 @@ async function checkCsv(page, problems, notes) {
 // Each run's notes in the CSV, in English whatever the page's language;
 // most hold a comma.
 const csvRuns = [
-  ['1 0.03', false, [ONE_PASS]],
-  ['-5 0.01', false, [`a count below 1 sums no rectangles; ${ONE_PASS}`]],
+  ['1 0.03', false, [ONE_PASS + NO_ANSWER('-5.4', 180)]],
+  ['-5 0.01', false, [`a count below 1 sums no rectangles; ${ONE_PASS}${NO_ANSWER('-5.42', 542)}`]],
   ['-16384 -1', true, ['a count below 1 sums no rectangles',
     'a count below 1 sums no rectangles; the next count, 2 * -32768, wraps to 0 in 16 bits: its step divides by zero']],
   ['32767 1', false, ['stopped by the count: 2 * 32767 would pass 32767; the rounding error first exceeds the method\'s in size']],
@@ -258,6 +260,6 @@ await runTest('panel_test.mjs', async (test) => {
   }
   await test.check('the CSV of a Russian page: its notes in English, whole', async (problems) => {
     same(problems, 'exit status', await pastedRun(page, '1 0.03'), 113);
-    await checkCsv(page, problems, [ONE_PASS]);
+    await checkCsv(page, problems, [ONE_PASS + NO_ANSWER('-5.4', 180)]);
   });
 });
