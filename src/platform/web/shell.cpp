@@ -10,6 +10,12 @@ constexpr usage_paragraphs none = {"", "", "", ""};
 
 std::string_view shell_line_end() { return "\n"; }
 
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+bool is_system_option(std::string_view /*argument*/) { return false; }
+
 bool is_system_help_switch(std::string_view /*argument*/) { return false; }
 
 std::string shown_argument(std::string_view argument) { return std::string(argument); }
