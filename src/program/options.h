@@ -11,8 +11,8 @@
 struct command_line {
     enum class action { dialogue, usage, version, refusal };
     action act = action::dialogue;
-    bool passes = false;       // --passes is among the options
-    std::string refused;       // the unknown option, for a refusal
+    bool passes = false;  // --passes is among the options
+    std::string refused;  // the unknown option, for a refusal
 };
 
 // Reads the arguments in order (on Windows those of the wide command line,

@@ -56,7 +56,8 @@ std::string shown_argument(std::string_view argument) {
     std::mbstate_t state{};
     for (std::size_t at = 0; at < argument.size();) {
         wchar_t c = 0;
-        const std::size_t size = std::mbrtowc(&c, argument.data() + at, argument.size() - at, &state);
+        const std::size_t size =
+            std::mbrtowc(&c, argument.data() + at, argument.size() - at, &state);
         if (size == invalid || size == incomplete) {
             // A byte that begins no character of the set: one "?", and the
             // reading goes on from the next byte.
