@@ -61,7 +61,8 @@ std::string utf8_of_ansi(const char* ansi) {
 }
 
 // A character that the console shows: no control character, C0, DEL or
-// C1, and no half of a surrogate pair, which UTF-8 cannot carry.
+// C1.  (Half a surrogate pair came from the wide line as U+FFFD, which
+// code page 866 lacks.)
 bool printable(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F); }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
