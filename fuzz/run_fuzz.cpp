@@ -2,8 +2,12 @@
 // program's dialogue runs with descriptor 0 reading the bytes and descriptors 1
 // and 2 going to anonymous files.  Every run must end with the dialogue and
 // one answer line and the key's status, or with nothing on standard output
-// and one of the fault reports with status 3.  A run that does not end is
-// caught by libFuzzer's -timeout.
+// and one of the fault reports with status 3.  Where the build has both
+// extended types, the program of the other type (SEVEN_THREE_OTHER_TYPE,
+// the x87 unit's for the software type's target and the other way round)
+// then runs on the same bytes, and its status, output and report must be
+// these to the byte, as the types test holds the two side by side.  A run
+// that does not end is caught by libFuzzer's -timeout.
 #include "memory_file.h"
 
 #include "io/instream.h"
@@ -12,12 +16,16 @@
 #include "program/dialogue.h"
 #include "text/charset.h"
 
+#include <cerrno>
 #include <cfenv>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <spawn.h>
 #include <string>
+#include <string_view>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +59,41 @@ bool is_fault_report(const std::string& err) {
             std::string("Floating point error: ") + text + ".\r\nAbnormal program termination\r\n")
             return true;
     return false;
+}
+
+// The end of a run: its status and what it wrote.
+struct run_end {
+    int status;
+    std::string output;
+    std::string report;
+};
+
+// The program of the other extended type on the same bytes, as a process
+// of its own: standard input a file of the bytes, no terminal, the C locale.
+run_end other_type_run(const char* program, const std::uint8_t* data, std::size_t size) {
+    const int in = memory_file_with(data, size), out = memory_file("out"), err = memory_file("err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    char* env[] = {const_cast<char*>("LC_ALL=C"), const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"),
+                   nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, env) != 0) std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    // libFuzzer's timer (-timeout) interrupts the wait now and then.
+    int wait_status;
+    pid_t waited;
+    while ((waited = waitpid(pid, &wait_status, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited != pid || !WIFEXITED(wait_status)) std::abort();
+    run_end end{WEXITSTATUS(wait_status), memory_file_contents(out), memory_file_contents(err)};
+    close(in);
+    close(out);
+    close(err);
+    return end;
 }
 
 }  // namespace
@@ -93,5 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool answered = status >= 0 && status <= 255 && report.empty() && is_answer(output);
     const bool faulted = status == 3 && output.empty() && is_fault_report(report);
     if (!answered && !faulted) std::abort();
+    const std::string_view other = SEVEN_THREE_OTHER_TYPE;
+    if (!other.empty()) {
+        const run_end end = other_type_run(other.data(), data, size);
+        if (end.status != status || end.output != output || end.report != report) std::abort();
+    }
     return 0;
 }

@@ -8,6 +8,7 @@ answer is typed only after the terminal has left canonical mode."""
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import termios
@@ -53,8 +54,8 @@ def text_of(screen):
 class Console(Terminal):
     """A Windows program on wine's console on a new pseudo-terminal."""
 
-    def __init__(self, argv=None):
-        super().__init__(CONSOLE, argv=argv or RUNNER + [PROGRAM])
+    def __init__(self, argv=None, stderr_path=None):
+        super().__init__(CONSOLE, argv=argv or RUNNER + [PROGRAM], stderr_path=stderr_path)
 
     def text(self):
         return text_of(self.screen)
@@ -142,6 +143,52 @@ class Dialogue(unittest.TestCase):
                 self.assertNotIn("Floating point error", con.text())
                 self.assertNotIn("Ответ", con.text())
                 self.assertEqual(con.settings(), con.settings_before)
+
+
+@unittest.skipUnless(UNDER_WINE, "needs the Windows build under wine")
+class HangUp(unittest.TestCase):
+    def test_a_console_that_goes_at_the_key_wait_is_a_failure_of_standard_input(self):
+        # The terminal that wine's console is bound to hangs up (SIGHUP
+        # ignored, or wine would die of it): the console's read fails, and
+        # the program reports it, as at a question, on standard error (a
+        # file here) with status 3, not as a key.
+        with tempfile.TemporaryDirectory() as directory:
+            errors = os.path.join(directory, "errors")
+            before = signal.signal(signal.SIGHUP, signal.SIG_IGN)  # inherited by wine
+            try:
+                con = Console(stderr_path=errors)
+            finally:
+                signal.signal(signal.SIGHUP, before)
+            with con:
+                con.to_the_key_wait()
+                os.close(con.master)
+                con.master = os.open(os.devnull, os.O_RDONLY)  # for close()
+                self.assertEqual(con.proc.wait(timeout=60), 3)
+            with open(errors, "rb") as f:
+                report = f.read()
+            # The reason is the system's: wine's console gives the handle as
+            # gone ("Bad file descriptor").
+            self.assertRegex(report, rb"\A7-3: cannot read standard input: [A-Za-z ]+\r\n\Z")
+
+
+@unittest.skipUnless(UNDER_WINE, "needs the Windows build under wine")
+class CommandLine(unittest.TestCase):
+    def test_options_on_the_console(self):
+        # As typed at a console: the help switches that begin with "/", a
+        # refusal that names the argument in the console's letters whatever
+        # the ANSI code page, and a control character of it as "?".
+        cases = [
+            (["/h"], "Usage: 7-3.exe", 0),
+            (["/HELP"], "Usage: 7-3.exe", 0),
+            (["/x"], "7-3: unknown option '/x' (see 7-3 --help)", 2),
+            (["--жук"], "7-3: unknown option '--жук' (see 7-3 --help)", 2),
+            (["--\u009b31mRED"], "7-3: unknown option '--?31mRED' (see 7-3 --help)", 2),
+        ]
+        for arguments, shown, status in cases:
+            with self.subTest(arguments=arguments), Console(argv=RUNNER + [PROGRAM] + arguments) as con:
+                con.read_text(shown)
+                self.assertEqual(con.wait(timeout=60), status)
+                self.assertNotIn("Введите", con.text())
 
 
 @unittest.skipUnless(UNDER_WINE, "needs the Windows build under wine")

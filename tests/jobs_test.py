@@ -90,5 +90,25 @@ class Pastes(unittest.TestCase):
                 self.assertNotIn(b"LEAKED", screen)
 
 
+class Refusals(unittest.TestCase):
+    def test_a_refusal_at_the_shell(self):
+        # Typed at bash in a UTF-8 locale: a C1 control (CSI) and a byte that
+        # is no UTF-8 reach the terminal as "?"; with standard error closed
+        # the refusal's status is still 2.
+        cases = [
+            (b"$'--\\xc2\\x9b31mRED'", b"7-3: unknown option '--?31mRED' (see 7-3 --help)\r\nstatus 2"),
+            (b"$'--\\xff\\xd0'", b"7-3: unknown option '--??' (see 7-3 --help)\r\nstatus 2"),
+            (b"--pass 2>&-", b"\r\nstatus 2"),
+        ]
+        for arguments, shown in cases:
+            with self.subTest(arguments=arguments), Bash() as bash:
+                start = len(bash.term.screen)
+                bash.run(Bash.PROGRAM + b" " + arguments + b'; echo "status $?"')
+                screen = bash.term.screen[start:]
+                self.assertIn(shown, screen)
+                self.assertNotIn(b"\xc2\x9b", screen)
+                self.assertNotIn(b"unknown", screen.split(b"\r\n", 1)[1] if b"2>&-" in arguments else b"")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -215,13 +215,16 @@ class ReadmeInStep(unittest.TestCase):
 
 
 # Rules of the terminal that the manual states, each tested on a terminal
-# (terminal_test, shell_test, jobs_test): their words stay in the page.
+# (terminal_test, shell_test, jobs_test, options_test): their words stay in
+# the page.
 TERMINAL_RULES = (
     "A line that is only its end gives Enter, 13; an end of input typed there",
     "A Backspace typed ahead is taken by the terminal's line editing itself, as an erase, and cannot be recovered",
     "every end of the run (the key wait, a fault report, a failure report) discards all input typed or pasted",
     "A program that is not in the terminal's foreground never changes the terminal's settings",
     "It is cleared on standard output when that is a terminal, and otherwise on the controlling terminal",
+    "with SIGHUP ignored (as under nohup), is such a failure of standard input, never a key",
+    "2 when an unknown option is refused, before any dialogue, also when its line cannot be written",
 )
 
 

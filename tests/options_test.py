@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 import locales
-from program import RUNNER, WINDOWS, command, dialogue, environment, run
+from program import PROGRAM, RUNNER, WINDOWS, command, dialogue, environment, run
 
 LINE_END = b"\r\n" if WINDOWS else b"\n"
 SYNOPSIS = ("Usage: 7-3.exe [--help | /? | --version | --passes]" if WINDOWS
@@ -51,6 +51,14 @@ class Arguments(unittest.TestCase):
             (["--", "--help", "-x"], ANSWER),
             (["/?"], usage if WINDOWS else ANSWER),
             (["--", "/?"], ANSWER),
+            # On Windows "/" marks an option as "-" does: its help switches
+            # in any case, any other refused; a lone "/" is none.
+            (["/h"], usage if WINDOWS else ANSWER),
+            (["/HELP"], usage if WINDOWS else ANSWER),
+            (["/Help", "--bogus"], usage if WINDOWS else refusal("--bogus")),
+            (["/x"], refusal("/x") if WINDOWS else ANSWER),
+            (["/help=1", "--help"], refusal("/help=1") if WINDOWS else usage),
+            (["/", "x/y"], ANSWER),
         ]
         for arguments, outcome in cases:
             with self.subTest(arguments):
@@ -87,6 +95,53 @@ class Arguments(unittest.TestCase):
                  "README.txt"] if WINDOWS else ["printf '10 0.01\\n' | 7-3", "7-3(1)"])
         for words in told + ["2 for an option that the program does not know, before any dialogue"]:
             self.assertIn(words, text)
+
+    def test_a_refused_argument_is_shown_safely_in_every_locale(self):
+        # Whatever the console's set, only its printable characters go out:
+        # a C0 or C1 control (CSI, U+009B, which 8-bit terminals obey; DEL)
+        # and each byte that is no character of the locale's set become "?".
+        # In the C locale every byte past ASCII is one; Windows reads the
+        # wide command line, which wine makes from the locale's characters.
+        cases = [
+            ("C.UTF-8", "--\u009b31mRED", "--?31mRED"),
+            ("C.UTF-8", "--\u0085\u009f\u007f", "--???"),
+            ("C.UTF-8", "--\x1b]0;x\x07", "--?]0;x?"),
+            ("C.UTF-8", "--жук", "--жук"),
+        ]
+        if not WINDOWS:
+            cases += [
+                ("C.UTF-8", b"--\xff\xfe", "--??"),
+                ("C.UTF-8", b"--\xd0", "--?"),
+                ("C.UTF-8", b"--\xd0\xb6\xd0", "--ж?"),
+                ("C.UTF-8", b"--\xed\xa0\x80", "--???"),
+                ("C", b"--\x9b31m", "--?31m"),
+                ("C", "--жук".encode(), "--" + "?" * 6),
+                ("C", b"--\xc2\x9b", "--??"),
+            ]
+        for locale, argument, named in cases:
+            with self.subTest(locale=locale, argument=argument):
+                status, out, err = run_with([argument], LC_ALL=locale)
+                codec = "utf-8" if locale == "C.UTF-8" and not WINDOWS else "cp866"
+                self.assertEqual((status, out), (2, b""))
+                self.assertEqual(err.decode(codec).encode(), refusal(named))
+
+    def test_a_refusal_is_status_2_when_standard_error_cannot_be_written(self):
+        # Its line is lost with standard error; the status still says which
+        # end it was.  Wine gives a closed standard error no handle.
+        closed = lambda: os.close(2)  # noqa: E731
+        ends = [("closed", closed, None)]
+        if not WINDOWS:
+            ends.append(("full", None, "/dev/full"))
+        for name, setup, path in ends:
+            with self.subTest(name):
+                err = open(path, "wb") if path else subprocess.DEVNULL
+                try:
+                    p = subprocess.run(command() + ["--pass"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=err, preexec_fn=setup, env=environment(), timeout=60)
+                finally:
+                    if path:
+                        err.close()
+                self.assertEqual((p.returncode, p.stdout), (2, b""))
 
     def test_help_to_a_full_device_is_a_failure(self):
         if WINDOWS:
@@ -185,6 +240,11 @@ class Languages(unittest.TestCase):
                 self.assertEqual(out, ANSWER.decode("cp866").encode(codec))
 
 
+def windows_path(path):
+    """A path as wine's Windows programs name it (drive Z: is /)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 @unittest.skipUnless(WINDOWS, "Windows only")
 class WindowsLanguage(unittest.TestCase):
     def test_help_in_russian_in_code_page_866(self):
@@ -193,6 +253,24 @@ class WindowsLanguage(unittest.TestCase):
         text = out.decode("cp866")
         self.assertTrue(text.startswith(SYNOPSIS_RU + "\r\n"), text)
         self.assertIn("README.ru.txt", text)
+
+    def test_the_display_language_alone_decides(self):
+        # Wine shows its texts in the language of the Unix LC_ALL; the
+        # variables that cmd then sets for the program change nothing.
+        cases = [
+            ("ru_RU.UTF-8", "set LANG=en_US&& set LC_ALL=C&&", SYNOPSIS_RU),
+            ("ru_RU.UTF-8", "", SYNOPSIS_RU),
+            ("C", "set LC_ALL=ru_RU.UTF-8&& set LANG=ru_RU&&", SYNOPSIS),
+            ("C", "", SYNOPSIS),
+        ]
+        for display, settings, synopsis in cases:
+            with self.subTest(display=display, settings=settings):
+                # No quotes: wine would escape them for cmd (the path has no blank).
+                line = "%s %s /h" % (settings, windows_path(PROGRAM))
+                p = subprocess.run(RUNNER + ["cmd", "/c", line], stdin=subprocess.DEVNULL, capture_output=True,
+                                   env=environment(LC_ALL=display), timeout=60)
+                self.assertEqual((p.returncode, p.stderr), (0, b""))
+                self.assertTrue(p.stdout.decode("cp866").startswith(synopsis + "\r\n"), p.stdout)
         # The argument named in the console's set, whatever the ANSI code
         # page it came in.
         # Wine takes the arguments' characters from the Unix locale, which

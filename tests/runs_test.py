@@ -98,11 +98,19 @@ class Faults(unittest.TestCase):
             (b"10\nnan\n", "Domain"),
             (b"10\ninf\n", "Domain"),
             (b".5\n", "Divide by 0"),       # no count, precision 0.5
+            # A numbers file that Notepad saved as "UTF-8 with BOM" or as
+            # "Unicode": its first bytes are no number (README.txt).
+            (b"\xef\xbb\xbf10 0.01\r\n", "Domain"),
+            ("10 0.01\r\n".encode("utf-16"), "Domain"),
         ]
         for data, text in cases:
             for via in ("pipe", "file"):
                 with self.subTest(data=data, via=via):
                     self.assertEqual(run(data, via), (3, b"", fault_report(text)))
+        # Saved as ANSI or as UTF-8 without the mark, the same file is read.
+        for via in ("pipe", "file"):
+            with self.subTest(via=via):
+                self.assertEqual(run(b"10 0.01\r\n", via), (0, dialogue("5.420931"), b""))
 
 
 class FloatingPointEnvironment(unittest.TestCase):

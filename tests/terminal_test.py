@@ -6,6 +6,7 @@ import resource
 import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 import unittest
@@ -306,6 +307,35 @@ class Signals(unittest.TestCase):
                 term.proc.send_signal(sig)
                 self.assertEqual(term.wait(), -sig)
                 self.assertEqual(term.settings(), term.settings_before)
+
+
+class HangUp(unittest.TestCase):
+    def test_a_hang_up_with_sighup_ignored_is_a_failure_of_standard_input(self):
+        # As under nohup: the terminal goes while the program waits, and its
+        # read fails (EIO).  At a question and at the key wait alike that is
+        # a failure, reported on standard error (a file, the terminal being
+        # gone) with status 3, never a key.
+        def at_question(term):
+            term.read_until(b" n\r")
+
+        def at_key_wait(term):
+            answered(term)
+
+        for where in (at_question, at_key_wait):
+            with self.subTest(where.__name__), tempfile.TemporaryDirectory() as directory:
+                errors = os.path.join(directory, "errors")
+                before = signal.signal(signal.SIGHUP, signal.SIG_IGN)  # inherited by the program
+                try:
+                    term = Terminal(UTF8, stderr_path=errors)
+                finally:
+                    signal.signal(signal.SIGHUP, before)
+                with term:
+                    where(term)
+                    os.close(term.master)
+                    term.master = os.open(os.devnull, os.O_RDONLY)  # for close()
+                    self.assertEqual(term.proc.wait(timeout=10), 3)
+                with open(errors, "rb") as f:
+                    self.assertEqual(f.read(), b"7-3: cannot read standard input: Input/output error\r\n")
 
 
 class EveryEndingSignal(unittest.TestCase):

@@ -33,13 +33,17 @@ int next_key() {
 int key_from_terminal() {
     check(catch_ending_signals(), "cannot catch signals during the key wait");
     const int key = next_key();
+    // A read that fails (the terminal hung up while SIGHUP is ignored) is
+    // a failure of standard input, as at a question, and no key.
+    const int read_error = key == key_read_failed ? errno : 0;
     // The key is one press: whatever else is queued or comes right after
     // it (the rest of a paste, in as many pieces as it arrives; a key's
     // release) is dropped, so that none of it reaches the next program.
-    // A terminal that has ended (hung up) has nothing to drop.
-    if (key != no_more_keys) terminal_drop_input();
+    // A terminal that has ended has nothing to drop.
+    if (key >= 0) terminal_drop_input();
     const int restored = terminal_restore();
     release_ending_signals();
+    check(read_error, "cannot read standard input");
     check(restored, "cannot restore the terminal's modes");
     return key == no_more_keys ? 0 : key;
 }

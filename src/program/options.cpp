@@ -86,21 +86,11 @@ std::string usage_text(bool in_russian) {
     return text;
 }
 
-// The argument as the refusal shows it: in the console's set, but a
-// control character, which could move the cursor or start a terminal's
-// escape sequence, as "?".
-std::string shown(std::string_view argument) {
-    std::string out = shown_argument(argument);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
-
 std::string refusal_text(std::string_view argument, bool in_russian) {
     const std::string_view before =
         in_russian ? "7-3: неизвестный параметр '" : "7-3: unknown option '";
     const std::string_view after = in_russian ? "' (см. 7-3 --help)\n" : "' (see 7-3 --help)\n";
-    return shell_text(before) + shown(argument) + shell_text(after);
+    return shell_text(before) + shown_argument(argument) + shell_text(after);
 }
 
 void write_to(int fd, const std::string& text, const char* what) {
@@ -111,12 +101,16 @@ bool is_help(std::string_view argument) {
     return argument == "--help" || is_system_help_switch(argument);
 }
 
+// A lone "-" (or "/") is no option: it names standard input, or a folder.
+bool is_option(std::string_view argument) {
+    return argument.size() > 1 && (argument[0] == '-' || is_system_option(argument));
+}
+
 }  // namespace
 
 command_line read_command_line(int argc, char** argv) {
     command_line line;
-    for (int k = 1; k < argc; ++k) {
-        const std::string_view argument = argv[k];
+    for (const std::string& argument : program_arguments(argc, argv)) {
         if (argument == "--") break;
         if (argument == "--passes") {
             line.passes = true;
@@ -124,7 +118,7 @@ command_line read_command_line(int argc, char** argv) {
             line.act = command_line::action::usage;
         } else if (argument == "--version") {
             line.act = command_line::action::version;
-        } else if (argument.size() > 1 && argument[0] == '-') {
+        } else if (is_option(argument)) {
             line.act = command_line::action::refusal;
             line.refused = argument;
         }
@@ -142,10 +136,13 @@ int answer_command_line(const command_line& line) {
             write_to(1, shell_text("7-3 " SEVEN_THREE_VERSION "\n"),
                      "cannot write standard output");
             return 0;
-        case command_line::action::refusal:
-            write_to(2, refusal_text(line.refused, words_in_russian()),
-                     "cannot write standard error");
+        case command_line::action::refusal: {
+            // The refusal's status is 2 even when its line is lost: standard
+            // error, which failed, is where a failure would be reported.
+            const std::string text = refusal_text(line.refused, words_in_russian());
+            static_cast<void>(write_all(2, text.data(), text.size()));
             return 2;
+        }
         case command_line::action::dialogue: break;
     }
     return 0;

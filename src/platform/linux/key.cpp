@@ -23,9 +23,6 @@ namespace {
 // slow remote link.  A lone Esc is known only when this time has passed.
 constexpr int default_delay_ms = 500;
 
-// A wait without a deadline.
-constexpr int forever = -1;
-
 // Where the bytes of a key come from: the terminal, waited for delay_ms
 // each after the first; or a line typed ahead (held), whose bytes are all
 // the key can have.
@@ -49,11 +46,10 @@ int key_delay_ms() {
     return ms;
 }
 
-// The next byte of fd, waiting at most timeout_ms for it (forever when
-// negative: the read itself waits); -1 on time-out, at end of input or on
-// a read error.
+// The next byte of fd, waiting at most timeout_ms for it; -1 on time-out,
+// at end of input or on a read error: the key that has begun ends there.
 int next_byte(int fd, int timeout_ms) {
-    if (timeout_ms >= 0 && !wait_readable(fd, timeout_ms)) return -1;
+    if (!wait_readable(fd, timeout_ms)) return -1;
     unsigned char byte;
     return read_some(fd, &byte, 1) == 1 ? byte : -1;
 }
@@ -248,7 +244,7 @@ constexpr int ctrl_d = 4;
 int key_of_held_line(int fd) {
     unsigned char line[256];
     const long got = read_some(fd, line, sizeof line);
-    if (got < 0) return no_more_keys;
+    if (got < 0) return key_read_failed;
     // An end of input that the terminal still gives, not one of a hang-up.
     if (got == 0) return terminal_edits_lines(fd) ? ctrl_d : no_more_keys;
     const auto count = static_cast<std::size_t>(got) - (line[got - 1] == '\n' ? 1 : 0);
@@ -261,9 +257,11 @@ int key_of_held_line(int fd) {
 
 int read_key(int fd) {
     key_input in{fd, key_delay_ms()};
-    const int c = next_byte(fd, forever);
-    if (c < 0) return no_more_keys;
-    return key_from(in, c);
+    unsigned char first;
+    const long got = read_some(fd, &first, 1);
+    if (got < 0) return key_read_failed;
+    if (got == 0) return no_more_keys;
+    return key_from(in, first);
 }
 
 // A terminal whose line editing is on turns Enter into a line feed and

@@ -4,6 +4,8 @@
 #include "platform/windows/handle.h"
 #include "text/cp866.h"
 
+#include <cerrno>
+
 namespace {
 
 bool modifier(WORD key) {
@@ -86,16 +88,24 @@ int key_of_event(const KEY_EVENT_RECORD& event, key_events& state) {
 
 int read_key(int fd) {
     const HANDLE console = handle_of(fd);
-    if (console == nullptr) return -1;
+    if (console == nullptr) {
+        errno = EBADF;
+        return key_read_failed;
+    }
     key_events state;
     for (;;) {
         INPUT_RECORD record;
         DWORD got = 0;
-        if (!ReadConsoleInputW(console, &record, 1, &got) || got == 0) {
+        const bool read = ReadConsoleInputW(console, &record, 1, &got) != 0;
+        if (!read || got == 0) {
+            const DWORD error = GetLastError();
             // Ctrl-Break ends the read too, and its event comes on a thread
             // of its own, before or after: it is the event that ends the run.
             if (program_control_events().came(control_event_wait_ms)) end_as_control_event();
-            return -1;
+            if (read) return no_more_keys;
+            // Any other failure of the read is one of standard input.
+            errno = error == ERROR_INVALID_HANDLE ? EBADF : EIO;
+            return key_read_failed;
         }
         if (record.EventType != KEY_EVENT) continue;  // mouse, focus, window size, menu
         const int key = key_of_event(record.Event.KeyEvent, state);

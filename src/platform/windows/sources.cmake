@@ -21,3 +21,17 @@ set(PLATFORM_SOURCES
 set(PLATFORM_LINK_OPTIONS -static -fstack-protector-strong -Wl,--no-insert-timestamp)
 set(PLATFORM_PROGRAM_LINK_OPTIONS "")
 set(PLATFORM_STATIC_PROGRAM_LINK_OPTIONS "")
+# The program's papers (its version information and its manifest), which
+# windres compiles into the program alone: the version from the project's
+# one version, the copyright line from the licence.
+enable_language(RC)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE SEVEN_THREE_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+if(PROJECT_VERSION_PATCH STREQUAL "")
+  set(SEVEN_THREE_VERSION_PATCH 0)
+else()
+  set(SEVEN_THREE_VERSION_PATCH ${PROJECT_VERSION_PATCH})
+endif()
+set(SEVEN_THREE_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/7-3.exe.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/7-3.rc.in ${CMAKE_BINARY_DIR}/7-3.rc @ONLY)
+set_property(SOURCE ${CMAKE_BINARY_DIR}/7-3.rc APPEND PROPERTY OBJECT_DEPENDS ${SEVEN_THREE_MANIFEST})
+set(PLATFORM_PROGRAM_SOURCES ${CMAKE_BINARY_DIR}/7-3.rc)

@@ -2,8 +2,11 @@
 // presses, each press's code, and the sequences that make one key.
 #include "platform/windows/key_event.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 
+#include <cerrno>
 #include <initializer_list>
 #include <vector>
 
@@ -129,6 +132,18 @@ TEST(ConsoleKey, AltWithTheKeypadComposesOneKey) {
          {'7'}},
     };
     for (const auto& c : cases) EXPECT_EQ(codes_of(c.events), c.expected) << c.name;
+}
+
+// A console read that fails at the key wait is a failed read, for the
+// wait to report, and no key: here the handle is a pipe's, no console's.
+TEST(ConsoleKey, AFailedReadIsNoKey) {
+    int ends[2];
+    ASSERT_EQ(_pipe(ends, 64, _O_BINARY), 0);
+    errno = 0;
+    EXPECT_EQ(read_key(ends[0]), key_read_failed);
+    EXPECT_EQ(errno, EBADF);
+    _close(ends[0]);
+    _close(ends[1]);
 }
 
 }  // namespace
