@@ -6,19 +6,8 @@
 #pragma once
 
 #include "extended/ext.h"
+#include "program/integral.h"
 #include "program/power.h"
-
-#include <bit>
-#include <cstdint>
-
-// The constants of the integral, in a namespace of their own so that their
-// short names stay in the formulas: K here, the upper limit b in
-// rectangle_rule.h.
-namespace integral {
-// The scale factor, given by its bit pattern so that no decimal reading
-// can move it.
-inline constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
-}  // namespace integral
 
 // f's computation in the type E: ext, or a type that stands in for it,
 // made from an ext (ext_fast), with the same operations and roundings.
@@ -30,22 +19,22 @@ template <class E>
     const binary_powers<6, E> powers(x);  // powers[n] is power(x, n)
 
     // P1, accumulated left to right; each double coefficient is widened.
-    E s = powers[6] * E(ext_constant(4.807));
-    s = s - powers[5] * E(ext_constant(20.74));
-    s = s + powers[4] * E(ext_constant(33.878));
-    s = s - powers[3] * E(ext_constant(25.699));
-    s = s + (tt * E(ext_constant(8.745))) * tt;
-    s = s - tt * E(ext_constant(0.987));
-    s = s + E(ext_constant(0.0005391));
+    E s = powers[6] * E(ext_constant(integral::p1[6]));
+    s = s + powers[5] * E(ext_constant(integral::p1[5]));
+    s = s + powers[4] * E(ext_constant(integral::p1[4]));
+    s = s + powers[3] * E(ext_constant(integral::p1[3]));
+    s = s + (tt * E(ext_constant(integral::p1[2]))) * tt;
+    s = s + tt * E(ext_constant(integral::p1[1]));
+    s = s + E(ext_constant(integral::p1[0]));
 
     // P2 in the same manner; the coefficients of the two are never merged.
-    E r = powers[6] * E(ext_constant(2.26));
-    r = r + powers[5] * E(ext_constant(1.11));
-    r = r - powers[4] * E(ext_constant(24.328));
-    r = r + powers[3] * E(ext_constant(40.791));
-    r = r - (tt * E(ext_constant(24.314))) * tt;
-    r = r + tt * E(ext_constant(4.535));
-    r = r - E(ext_constant(0.007607));
+    E r = powers[6] * E(ext_constant(integral::p2[6]));
+    r = r + powers[5] * E(ext_constant(integral::p2[5]));
+    r = r + powers[4] * E(ext_constant(integral::p2[4]));
+    r = r + powers[3] * E(ext_constant(integral::p2[3]));
+    r = r + (tt * E(ext_constant(integral::p2[2]))) * tt;
+    r = r + tt * E(ext_constant(integral::p2[1]));
+    r = r + E(ext_constant(integral::p2[0]));
 
     const E d = s - r;
     return (d * E(ext_constant(K))) * d;
@@ -68,21 +57,21 @@ template <class E>
     using integral::K;
     const E t2 = tt * tt, t3 = t2 * tt, t6 = t3 * t3;
 
-    E s = t6 * E(ext_constant(4.807));
-    E r = t6 * E(ext_constant(2.26));
+    E s = t6 * E(ext_constant(integral::p1[6]));
+    E r = t6 * E(ext_constant(integral::p2[6]));
     const E t4 = t2 * t2, t5 = t4 * tt;
-    s = s - t5 * E(ext_constant(20.74));
-    r = r + t5 * E(ext_constant(1.11));
-    s = s + t4 * E(ext_constant(33.878));
-    r = r - t4 * E(ext_constant(24.328));
-    s = s - t3 * E(ext_constant(25.699));
-    r = r + t3 * E(ext_constant(40.791));
-    s = s + (tt * E(ext_constant(8.745))) * tt;
-    r = r - (tt * E(ext_constant(24.314))) * tt;
-    s = s - tt * E(ext_constant(0.987));
-    r = r + tt * E(ext_constant(4.535));
-    s = s + E(ext_constant(0.0005391));
-    r = r - E(ext_constant(0.007607));
+    s = s + t5 * E(ext_constant(integral::p1[5]));
+    r = r + t5 * E(ext_constant(integral::p2[5]));
+    s = s + t4 * E(ext_constant(integral::p1[4]));
+    r = r + t4 * E(ext_constant(integral::p2[4]));
+    s = s + t3 * E(ext_constant(integral::p1[3]));
+    r = r + t3 * E(ext_constant(integral::p2[3]));
+    s = s + (tt * E(ext_constant(integral::p1[2]))) * tt;
+    r = r + (tt * E(ext_constant(integral::p2[2]))) * tt;
+    s = s + tt * E(ext_constant(integral::p1[1]));
+    r = r + tt * E(ext_constant(integral::p2[1]));
+    s = s + E(ext_constant(integral::p1[0]));
+    r = r + E(ext_constant(integral::p2[0]));
 
     const E d = s - r;
     return (d * E(ext_constant(K))) * d;

@@ -1,4 +1,4 @@
-// The right-rectangle rule of the program 7-3: the upper limit, the three
+// The right-rectangle rule of the program 7-3: the three
 // statements of a pass, each rounded where the program stores its result
 // in a single-precision variable, and the pass that they make.  They are
 // always inlined, so that the loop costs what it would with the statements
@@ -6,17 +6,11 @@
 #pragma once
 
 #include "extended/ext.h"
+#include "program/integral.h"
 #include "program/integrand.h"
 
 #include <bit>
 #include <cstdint>
-
-namespace integral {
-// The upper limit of integration, the double nearest 1.346, given by its
-// bit pattern so that no decimal reading can move it.  (K is in
-// integrand.h.)
-inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
-}  // namespace integral
 
 // The width of each of the n subintervals from t0 to b: (b - t0) / n at
 // extended precision, stored as single.  A count of 0 divides by zero, and
