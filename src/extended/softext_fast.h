@@ -28,8 +28,9 @@
 
 namespace softext_fast_detail {
 
-// Set when the computation has left the short way.
-inline thread_local bool spoiled = false;
+// Set when the computation has left the short way.  (The program has one
+// thread.)
+inline bool spoiled = false;
 
 [[gnu::cold, gnu::noinline]] inline void spoil() { spoiled = true; }
 
@@ -273,4 +274,28 @@ template <auto fast, auto whole, class... Args>
     if (!softext_fast_detail::spoiled) [[likely]]
         return r;
     return softext_fast_detail::computed_again<whole>(args...);
+}
+
+namespace softext_fast_detail {
+
+// computation of the singles args widened to softext, in a function of its
+// own, out of the way of the short way's registers.
+template <class Computation, class... Singles>
+[[gnu::noinline, gnu::cold]] auto computed_whole(Singles... args) {
+    return Computation{}(widen(args)...);
+}
+
+}  // namespace softext_fast_detail
+
+// computation, a function of softext or softext_fast values, of the singles
+// args: computed the short way, or by the whole operations when that is
+// spoiled, the same bits either way.  The result is softext for a
+// softext_fast one.
+template <class Computation, class... Singles>
+[[gnu::always_inline]] inline auto softext_speculated(Computation computation, Singles... args) {
+    softext_fast_detail::spoiled = false;
+    const auto r = softext_unwrapped(computation(softext_fast(args)...));
+    if (!softext_fast_detail::spoiled) [[likely]]
+        return r;
+    return softext_fast_detail::computed_whole<Computation>(args...);
 }
