@@ -17,7 +17,6 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #if !defined(SEVEN_THREE_SOFT_EXT) &&                                      \
     !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && \
@@ -96,22 +95,19 @@ inline float product_to_single(std::int16_t count, float x) {
     return to_single(widen(count) * widen(x));
 }
 
-// a > b by the unit's FCOMI, which raises invalid for a NaN operand of
-// either kind.  Written out so that no optimiser, whatever it can prove of
-// the operands, folds the comparison or picks a quiet one that lets a NaN
-// pass without the fault.
-inline bool signalling_greater(ext a, ext b) {
-    bool above;
-    asm volatile("fcomi %%st(1), %%st" : "=@cca"(above) : "t"(a), "u"(b));
-    return above;
-}
+// a > b, a comparison that raises invalid for a NaN operand of either
+// kind: the build's -ftrapping-math makes the compilers keep it and take
+// the unit's signalling FCOMI for it.
+inline bool signalling_greater(ext a, ext b) { return a > b; }
 
 // x as computed: the operations that produced it happen here even when
 // their value goes unused or could be known in advance, so that a fault
-// they raise is raised where the program says.
+// they raise is raised where the program says.  The store to a volatile
+// is made whatever the optimiser can prove; it costs one store and load
+// a pass.
 inline ext kept(ext x) {
-    asm volatile("" : "+t"(x));
-    return x;
+    volatile ext held = x;
+    return held;
 }
 
 // The value's fields: the ten bytes of the format, padding left out, in

@@ -10,7 +10,7 @@
 // short way is one that keeps every value it forms in the window, whatever
 // normal operands it is given, and that is shown when the program is
 // compiled, by running the same computation on the exponents' ranges
-// (softext_reach.h; ext_keeps_to_window in ext.h).  A value that is not
+// (softext_reach.h; ext_computed in ext.h).  A value that is not
 // normal or not in the window as it enters, a sum of operands 64 places
 // apart or more, a sum cancelled in its top 64 bits and a rounding that
 // carries out of the significand mark the computation as spoiled; the
@@ -57,9 +57,11 @@ struct value {
 };
 
 // An operation's result, formed here, in the order of the computation's
-// statements.  The mark costs no instruction; without it GCC takes each
-// product ahead of the sums written before it, and holds more values at
-// once than there are registers.
+// statements.  The mark, an empty statement of inline assembly that takes
+// the result's registers (the extended layer's one inline assembly), costs no
+// instruction; without it GCC takes each product ahead of the sums written
+// before it, and holds more values at once than there are registers: the
+// rectangle then takes 1,094 instructions where it takes 932.
 [[gnu::always_inline]] inline value formed(std::uint64_t sig, std::uint32_t field) {
     asm volatile("" : : "r"(sig), "r"(field));
     return {sig, field};
