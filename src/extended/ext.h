@@ -96,8 +96,10 @@ inline float product_to_single(std::int16_t count, float x) {
 }
 
 // a > b, a comparison that raises invalid for a NaN operand of either
-// kind: the build's -ftrapping-math makes the compilers keep it and take
-// the unit's signalling FCOMI for it.
+// kind: the build's -ftrapping-math makes the compilers keep it and take a
+// signalling comparison for it, the unit's FCOMI, or SSE's COMISD where
+// GCC sees that both operands are widened doubles, the same comparison,
+// whose fault the platform reports alike.
 inline bool signalling_greater(ext a, ext b) { return a > b; }
 
 // x as computed: the operations that produced it happen here even when
