@@ -103,15 +103,17 @@ def readme_figures(path):
 
 
 def build_type(build):
-    """The CMAKE_BUILD_TYPE of the build folder's cache, or None."""
+    """The build type of the build folder, as its cache gives it: the one
+    given with -DCMAKE_BUILD_TYPE, or, given none, the top CMakeLists.txt's
+    default, RelWithDebInfo; None for a folder that CMake did not make."""
     try:
         with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
             for line in cache:
                 if line.startswith("CMAKE_BUILD_TYPE:"):
-                    return line.partition("=")[2].strip()
+                    return line.partition("=")[2].strip() or "RelWithDebInfo"
     except FileNotFoundError:
         return None
-    return None
+    return "RelWithDebInfo"
 
 
 def instructions(command, stdin_bytes, env=None):
@@ -229,10 +231,12 @@ def main():
     if check:
         for folder in [build] + ([clang_build] if clang_build else []):
             kind = build_type(folder)
+            if kind is None:
+                sys.exit("%s is no folder that CMake configured" % folder)
             if kind != STATED_BUILD_TYPE:
                 sys.exit("%s is a %s build: the figures of doc/speed.md are those of a %s build "
                          "(cmake -DCMAKE_BUILD_TYPE=%s), and another build's code gives other counts"
-                         % (folder, kind or "no CMake", STATED_BUILD_TYPE, STATED_BUILD_TYPE))
+                         % (folder, kind, STATED_BUILD_TYPE, STATED_BUILD_TYPE))
     program = [os.path.join(build, "7-3")]
     soft = [os.path.join(build, "7-3-soft")]
     hand = [os.path.join(build, "hand_loop")]

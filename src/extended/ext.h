@@ -95,12 +95,16 @@ inline float product_to_single(std::int16_t count, float x) {
     return to_single(widen(count) * widen(x));
 }
 
-// a > b, a comparison that raises invalid for a NaN operand of either
-// kind: the build's -ftrapping-math makes the compilers keep it and take a
-// signalling comparison for it, the unit's FCOMI, or SSE's COMISD where
-// GCC sees that both operands are widened doubles, the same comparison,
-// whose fault the platform reports alike.
-inline bool signalling_greater(ext a, ext b) { return a > b; }
+// a > b by a comparison that raises invalid for a NaN operand of either
+// kind, the unit's FCOMI, which the build's -ftrapping-math has the
+// compilers take for it.  The operands are read from volatiles, so that no
+// optimiser, whatever it can prove of them (a precision that no reading
+// stored, a known difference), folds the comparison or picks another that
+// lets a NaN pass without the fault; it costs two stores and loads a pass.
+inline bool signalling_greater(ext a, ext b) {
+    volatile ext held_a = a, held_b = b;
+    return held_a > held_b;
+}
 
 // x as computed: the operations that produced it happen here even when
 // their value goes unused or could be known in advance, so that a fault
