@@ -17,7 +17,13 @@ median of the ratios of paired runs that take turns, stated with its spread
 usage: bench/figures.py BUILD_DIR [--check] [--clang CLANG_BUILD_DIR]
 
 With --clang, also counts the instructions per rectangle of the program
-built by clang in CLANG_BUILD_DIR (CXX=clang++), whose x87 loop is its own.
+built by clang in CLANG_BUILD_DIR (CXX=clang++), which must give the same
+answer; its count is reported, not held.
+
+The figures that doc/speed.md states are those of the build type that
+STATED_BUILD_TYPE names, the build's default; with --check, a build of
+another type is refused with that reason, since its code and its counts
+differ.
 
 With --check, fails when a figure is past its limit, or differs from what
 the table of doc/speed.md states for it by more than the figure's noise, so that a
@@ -54,9 +60,12 @@ USER_C_UTF8 = {"TERM": "xterm-256color", "LANG": "C.UTF-8"}
 # to a quarter of the smaller of the statement and the measurement, so that
 # a statement 30% off either way fails.
 COUNT, TIME = 0.03, 0.25
+# The build type whose figures doc/speed.md states.
+STATED_BUILD_TYPE = "RelWithDebInfo"
 FIGURES = {
     "rectangle": ("instructions per rectangle, the x87 unit", 66, COUNT),
-    "rectangle (clang)": ("instructions per rectangle, the x87 unit, built by clang", 70, COUNT),
+    # Reported, not held: the same answers are what is held of clang's build.
+    "rectangle (clang)": (None, None, None),
     "rectangle (software type)": ("instructions per rectangle, the software type", 1000, COUNT),
     "rectangle / hand loop": ("instructions per rectangle, against the hand-written loop", 1.03, COUNT),
     "rectangle / plain port": ("instructions per rectangle, against the plain port (`pow`)", None, COUNT),
@@ -91,6 +100,20 @@ def readme_figures(path):
             if m:
                 stated[cells[0]] = float(m.group(1))
     return stated
+
+
+def build_type(build):
+    """The build type of the build folder, as its cache gives it: the one
+    given with -DCMAKE_BUILD_TYPE, or, given none, the top CMakeLists.txt's
+    default, RelWithDebInfo; None for a folder that CMake did not make."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+            for line in cache:
+                if line.startswith("CMAKE_BUILD_TYPE:"):
+                    return line.partition("=")[2].strip() or "RelWithDebInfo"
+    except FileNotFoundError:
+        return None
+    return "RelWithDebInfo"
 
 
 def instructions(command, stdin_bytes, env=None):
@@ -205,6 +228,15 @@ def main():
     build = sys.argv[1]
     check = "--check" in sys.argv[2:]
     clang_build = sys.argv[sys.argv.index("--clang") + 1] if "--clang" in sys.argv[2:-1] else None
+    if check:
+        for folder in [build] + ([clang_build] if clang_build else []):
+            kind = build_type(folder)
+            if kind is None:
+                sys.exit("%s is no folder that CMake configured" % folder)
+            if kind != STATED_BUILD_TYPE:
+                sys.exit("%s is a %s build: the figures of doc/speed.md are those of a %s build "
+                         "(cmake -DCMAKE_BUILD_TYPE=%s), and another build's code gives other counts"
+                         % (folder, kind, STATED_BUILD_TYPE, STATED_BUILD_TYPE))
     program = [os.path.join(build, "7-3")]
     soft = [os.path.join(build, "7-3-soft")]
     hand = [os.path.join(build, "hand_loop")]

@@ -6,17 +6,15 @@
 // takes fewer instructions: with the lower limit 0 its abscissa is the
 // exact product alone), but the reference that the program's loop must not
 // exceed.
-#include <bit>
+#include "program/integral.h"
+
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 namespace {
 
 using real = long double;
-
-const double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
-const double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
+using integral::b, integral::K, integral::p1, integral::p2;
 
 }  // namespace
 
@@ -38,20 +36,20 @@ int main() {
             const real x = static_cast<real>(static_cast<double>(t));
             const real x2 = x * x, x3 = x2 * x, x4 = x2 * x2, x5 = x4 * x, x6 = x3 * x3;
             const real tt = t;
-            real s = x6 * static_cast<real>(4.807);
-            s = s - x5 * static_cast<real>(20.74);
-            s = s + x4 * static_cast<real>(33.878);
-            s = s - x3 * static_cast<real>(25.699);
-            s = s + (tt * static_cast<real>(8.745)) * tt;
-            s = s - tt * static_cast<real>(0.987);
-            s = s + static_cast<real>(0.0005391);
-            real r = x6 * static_cast<real>(2.26);
-            r = r + x5 * static_cast<real>(1.11);
-            r = r - x4 * static_cast<real>(24.328);
-            r = r + x3 * static_cast<real>(40.791);
-            r = r - (tt * static_cast<real>(24.314)) * tt;
-            r = r + tt * static_cast<real>(4.535);
-            r = r - static_cast<real>(0.007607);
+            real s = x6 * static_cast<real>(p1[6]);
+            s = s + x5 * static_cast<real>(p1[5]);
+            s = s + x4 * static_cast<real>(p1[4]);
+            s = s + x3 * static_cast<real>(p1[3]);
+            s = s + (tt * static_cast<real>(p1[2])) * tt;
+            s = s + tt * static_cast<real>(p1[1]);
+            s = s + static_cast<real>(p1[0]);
+            real r = x6 * static_cast<real>(p2[6]);
+            r = r + x5 * static_cast<real>(p2[5]);
+            r = r + x4 * static_cast<real>(p2[4]);
+            r = r + x3 * static_cast<real>(p2[3]);
+            r = r + (tt * static_cast<real>(p2[2])) * tt;
+            r = r + tt * static_cast<real>(p2[1]);
+            r = r + static_cast<real>(p2[0]);
             const real d = s - r;
             i1 = static_cast<float>((d * static_cast<real>(K)) * d * h + i1);
         }

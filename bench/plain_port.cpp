@@ -5,31 +5,35 @@
 // Built twice: as plain_port with pow, and with PLAIN_PRODUCTS as
 // plain_products, the powers as products, the fair anchor for a whole run
 // (what a straightforward port costs when it does not pay for pow).
+#include "program/integral.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
+using integral::b, integral::K, integral::p1, integral::p2;
+
 #ifndef PLAIN_PRODUCTS
 float f(float t) {
     const double x = t;
-    const double s = 4.807 * std::pow(x, 6) - 20.74 * std::pow(x, 5) + 33.878 * std::pow(x, 4) -
-                     25.699 * std::pow(x, 3) + 8.745 * x * x - 0.987 * x + 0.0005391;
-    const double r = 2.26 * std::pow(x, 6) + 1.11 * std::pow(x, 5) - 24.328 * std::pow(x, 4) +
-                     40.791 * std::pow(x, 3) - 24.314 * x * x + 4.535 * x - 0.007607;
+    const double s = p1[6] * std::pow(x, 6) + p1[5] * std::pow(x, 5) + p1[4] * std::pow(x, 4) +
+                     p1[3] * std::pow(x, 3) + p1[2] * x * x + p1[1] * x + p1[0];
+    const double r = p2[6] * std::pow(x, 6) + p2[5] * std::pow(x, 5) + p2[4] * std::pow(x, 4) +
+                     p2[3] * std::pow(x, 3) + p2[2] * x * x + p2[1] * x + p2[0];
     const double d = s - r;
-    return static_cast<float>(222.8826151560178 * d * d);
+    return static_cast<float>(K * d * d);
 }
 #else
 float f(float t) {
     const double x = t;
     const double x2 = x * x, x3 = x2 * x, x4 = x2 * x2, x5 = x4 * x, x6 = x3 * x3;
     const double s =
-        4.807 * x6 - 20.74 * x5 + 33.878 * x4 - 25.699 * x3 + 8.745 * x * x - 0.987 * x + 0.0005391;
+        p1[6] * x6 + p1[5] * x5 + p1[4] * x4 + p1[3] * x3 + p1[2] * x * x + p1[1] * x + p1[0];
     const double r =
-        2.26 * x6 + 1.11 * x5 - 24.328 * x4 + 40.791 * x3 - 24.314 * x * x + 4.535 * x - 0.007607;
+        p2[6] * x6 + p2[5] * x5 + p2[4] * x4 + p2[3] * x3 + p2[2] * x * x + p2[1] * x + p2[0];
     const double d = s - r;
-    return static_cast<float>(222.8826151560178 * d * d);
+    return static_cast<float>(K * d * d);
 }
 #endif
 
@@ -47,7 +51,7 @@ int main() {
     float i1 = 0;
     while (std::fabs(i1 - i0) > eps) {
         i0 = i1;
-        const float h = static_cast<float>((1.346 - t0) / n);
+        const float h = static_cast<float>((b - t0) / n);
         i1 = 0;
         for (short j = 0; j < n; ++j) {
             const float t = static_cast<float>(j + 1) * h + t0;

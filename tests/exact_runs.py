@@ -3,9 +3,10 @@
 binary fraction in Python's integers, rounded where the program rounds, to
 the x87 unit's 64-bit significand for an expression and to 24 bits for a
 single-precision variable, to nearest with ties to even.  The integrand's
-coefficients, K and b come from the sources (tests/true_value.py); the
-order of its operations is the program's: the powers by binary powering,
-each polynomial from its sixth power down.
+coefficients, K and b come from their one home, src/program/integral.h
+(read by tests/true_value.py); the order of its operations is the
+program's: the powers by binary powering, each polynomial from its sixth
+power down.
 
 usage: tests/exact_runs.py COUNT PRECISION ...
     prints each run's row for tests/fixtures/runs.tsv: the input, the pass
@@ -14,7 +15,6 @@ usage: tests/exact_runs.py COUNT PRECISION ...
     checks the script against tests/fixtures/integrand.tsv and against the
     rows of runs.tsv with a positive count"""
 import os
-import re
 import struct
 import sys
 from fractions import Fraction
@@ -82,16 +82,10 @@ def power(x, exponent):
 
 
 def coefficients():
-    """P1's and P2's coefficients by power (with their signs), K and b."""
-    integrand = true_value.source("integrand.h")
-    start = integrand.index("inline E integrand_in(float t)")
-    body = integrand[start:integrand.index("\n}\n", start)]
-    K = true_value.bits(re.search(r"K = std::bit_cast<double>\(std::uint64_t\{0x([0-9A-Fa-f]+)\}\)",
-                                  integrand).group(1))
-    b = true_value.bits(re.search(r"double b = std::bit_cast<double>\(std::uint64_t\{0x([0-9A-Fa-f]+)\}\)",
-                                  true_value.source("rectangle_rule.h")).group(1))
-    return ([Binary.of(c) for c in true_value.polynomial(body, "s")],
-            [Binary.of(c) for c in true_value.polynomial(body, "r")], Binary.of(K), Binary.of(b))
+    """P1's and P2's coefficients by power (with their signs), K and b, from
+    the integral's numbers' one home (tests/true_value.py reads it)."""
+    p1, p2, K, b = true_value.numbers()
+    return [Binary.of(c) for c in p1], [Binary.of(c) for c in p2], Binary.of(K), Binary.of(b)
 
 
 P1, P2, K, B = coefficients()

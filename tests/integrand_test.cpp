@@ -3,7 +3,6 @@
 #include "program/integrand.h"
 #include "fixture.h"
 #include "hex.h"
-#include "program/power.h"
 
 #include <gtest/gtest.h>
 
@@ -65,44 +64,6 @@ TEST(Integrand, IsNeverNegative) {
         const ext value = f(t);
         EXPECT_TRUE(value > widen(0.0f) || hex_of(value) == hex_of(widen(0.0f)))
             << t << ": " << hex_of(value);
-    }
-}
-
-// The powers are products rounded to extended in the order of binary
-// powering.  For these bases t^4, t^5 and t^6 come out differently when the
-// base is multiplied in one factor at a time, so a change of order shows.
-TEST(Power, MultipliesInTheOrderOfBinaryPowering) {
-    const double bases[] = {0x1.02b1dep+0, 0x1.2555eep+0, 0x1.22eb92502318fp+0};
-    for (const double x : bases) {
-        SCOPED_TRACE(x);
-        const ext t = widen(x);
-        const ext t2 = t * t;
-        const ext t3 = t2 * t;
-        const ext binary[] = {t, t2, t3, t2 * t2, (t2 * t2) * t, t3 * t3};
-        ext one_at_a_time = t;
-        for (unsigned n = 1; n <= 6; ++n) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(hex_of(power(x, n)), hex_of(binary[n - 1]));
-            if (n >= 4) {
-                EXPECT_NE(hex_of(binary[n - 1]), hex_of(one_at_a_time));
-            }
-            one_at_a_time = one_at_a_time * t;
-        }
-    }
-}
-
-// The table of powers that the integrand reads holds the values that
-// power() forms, every one of them, the shared products included.
-TEST(Power, TheSharedPowersAreThePowers) {
-    const double bases[] = {0x1.02b1dep+0, 0x1.2555eep+0, 0x1.22eb92502318fp+0, 0x1.fffffep-1,
-                            0x1.5893740p-14};
-    for (const double x : bases) {
-        SCOPED_TRACE(x);
-        const binary_powers<6> table(x);
-        for (unsigned n = 1; n <= 6; ++n) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(hex_of(table[n]), hex_of(power(x, n)));
-        }
     }
 }
 

@@ -43,6 +43,12 @@ class Layers(unittest.TestCase):
              "include each other"),
             ("an include names no file", {"scan/c.cpp": '#include "scan/missing.h"\n'}, "names no file"),
             ("a folder that is no layer", {"misc/d.cpp": ""}, "no layer"),
+            ("the program layer chooses by the type",
+             {"program/f.h": "#ifdef SEVEN_THREE_SOFT_EXT\n#endif\n"}, "#ifdef in the program layer"),
+            ("the program layer names the short way",
+             {"program/f.h": "// ext's own\nusing fast = ext_fast;\n"}, "names ext_fast"),
+            ("the program layer writes the unit's instructions",
+             {"program/f.h": 'inline void wait() { asm("fwait"); }\n'}, "names asm"),
         ]
         with tempfile.TemporaryDirectory() as base:
             make_tree(pathlib.Path(base), sound)

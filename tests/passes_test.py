@@ -62,13 +62,12 @@ class TrueValue(unittest.TestCase):
             self.assertIn(line, held)
         self.assertGreaterEqual(len(re.sub(r"\D", "", true_value.digits(value, 24))), 21)
 
-    def test_the_script_reads_the_programs_coefficients(self):
-        # The integral of the same polynomial from its decimals, in doubles
-        # by Simpson's rule, agrees to the doubles' accuracy: the script has
-        # every term, with its sign and power.
-        p1 = [0.0005391, -0.987, 8.745, -25.699, 33.878, -20.74, 4.807]
-        p2 = [-0.007607, 4.535, -24.314, 40.791, -24.328, 1.11, 2.26]
-        k, b, steps = 222.8826151560178, 1.346, 20000
+    def test_the_script_integrates_the_programs_polynomial(self):
+        # The integral of K * (P1 - P2)^2 from the same numbers, in doubles
+        # by Simpson's rule, agrees to the doubles' accuracy: the exact
+        # integration has every term of the square, with its sign and power.
+        p1, p2, k, b = true_value.numbers()
+        p1, p2, k, b, steps = [float(c) for c in p1], [float(c) for c in p2], float(k), float(b), 20000
 
         def f(t):
             return k * sum((c1 - c2) * t ** i for i, (c1, c2) in enumerate(zip(p1, p2))) ** 2

@@ -128,7 +128,10 @@ TEST(ScanRealLong, ReadsEveryDigit) {
 // exactly as far as they stand.
 TEST(ScanRealLong, DigitsPastTheKeptOnesBreakATieOfExtendedValues) {
     const std::string tie = "1.0000000596046447754448351086242752217003726400434970855712890625";
-    const std::string tie_digits = "1" + tie.substr(2);  // 10^64 times the tie
+    // 10^64 times the tie: the digits after the point appended to the 1.
+    // (Written so, not as "1" + tie.substr(2): GCC 12 at -O3 warns of an
+    // overlap, which cannot happen, inside the library's operator+.)
+    const std::string tie_digits = std::string("1").append(tie, 2);
     const std::string zeros(13000, '0');
     constexpr std::uint32_t one = 0x3F800000, above_one = 0x3F800001;
     const struct {

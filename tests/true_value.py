@@ -3,12 +3,13 @@
 arithmetic.
 
 f(t) = K * (P1(t) - P2(t))^2, and the integral is taken of that polynomial
-with the coefficients, K and b as the program holds them: the doubles that
-the compiler reads from the decimal literals of integrand.h, and K and b from
-their bit patterns there and in rectangle_rule.h.  Widening a double to
-extended is exact, so these rationals are the values the program's
-arithmetic starts from.  The coefficients are read from the sources, so a
-change to them changes the value.
+with the coefficients, K and b as the program holds them: the doubles of
+src/program/integral.h, the integral's numbers' one home, which this
+script reads as data (the two rows of coefficients, the decimals that the
+compiler reads to their nearest doubles, and the bit patterns of K and b).
+Widening a double to extended is exact, so these rationals are the values
+the program's arithmetic starts from, and a change to one of them changes
+the value.
 
 usage: tests/true_value.py [--header]
 
@@ -44,55 +45,36 @@ def literal(text):
     return Fraction(float(text))
 
 
-def polynomial(body, name):
-    """The coefficients, by power, of the polynomial accumulated into the
-    variable name by the statements of f: name = powers[k] * widen(c),
-    name = name +/- powers[k] * widen(c), (tt * widen(c)) * tt for t^2,
-    tt * widen(c) for t and widen(c) for 1."""
-    coefficients = {}
-    statement = re.compile(r"^\s*(?:ext\s+|E\s+)?%s\s*=\s*(?:%s\s*([+-])\s*)?(.*);\s*$" % (name, name))
-    # A coefficient widened from double, in ext itself or in the type E that
-    # stands in for it: widen(c) or E(widen(c)), or the same constant widened
-    # when the program is compiled, ext_constant(c).
-    c = r"(?:E\()?(?:widen|ext_constant)\(([0-9.eE+-]+)\)\)?"
-    terms = [
-        (re.compile(r"^powers\[(\d)\]\s*\*\s*%s$" % c), None),
-        (re.compile(r"^\(tt\s*\*\s*%s\)\s*\*\s*tt$" % c), 2),
-        (re.compile(r"^tt\s*\*\s*%s$" % c), 1),
-        (re.compile(r"^%s$" % c), 0),
-    ]
-    for line in body.splitlines():
-        m = statement.match(line)
+def numbers():
+    """The integral's numbers as integral.h holds them, exactly: P1's and
+    P2's coefficients by power, 0 to 6, each with its term's sign, K and
+    b."""
+    text = source("integral.h")
+
+    def row(name):
+        m = re.search(r"\bdouble %s\[7\] = \{([^}]*)\};" % name, text)
         if not m:
-            continue
-        sign, term = m.group(1) or "+", m.group(2).strip()
-        for pattern, power in terms:
-            t = pattern.match(term)
-            if t:
-                k, c = (int(t.group(1)), t.group(2)) if power is None else (power, t.group(1))
-                if k in coefficients:
-                    raise SystemExit("t^%d twice in %s" % (k, name))
-                coefficients[k] = literal(c) if sign == "+" else -literal(c)
-                break
-        else:
-            raise SystemExit("a term of %s that this script cannot read: %r" % (name, term))
-    if sorted(coefficients) != list(range(7)):
-        raise SystemExit("%s has the powers %r, not 0 to 6" % (name, sorted(coefficients)))
-    return [coefficients[k] for k in range(7)]
+            raise SystemExit("integral.h has no row %s[7]" % name)
+        cells = [cell.strip() for cell in m.group(1).split(",")]
+        if len(cells) != 7 or not all(re.fullmatch(r"[+-]?[0-9.]+(?:[eE][+-]?[0-9]+)?", c) for c in cells):
+            raise SystemExit("integral.h's row %s is not seven decimals: %r" % (name, cells))
+        return [literal(c) for c in cells]
+
+    def pattern(name):
+        m = re.search(r"\bdouble %s = std::bit_cast<double>\(std::uint64_t\{0x([0-9A-Fa-f]{16})\}\);" % name,
+                      text)
+        if not m:
+            raise SystemExit("integral.h has no bit pattern for %s" % name)
+        return bits(m.group(1))
+
+    return row("p1"), row("p2"), pattern("K"), pattern("b")
 
 
 def integrand_polynomial():
     """f as the program holds it, exactly: the coefficients of the polynomial
     K * (P1 - P2)^2 by power, 0 to 12, and the upper limit b."""
-    integrand = source("integrand.h")
-    # The body of integrand_in, the computation in its written order, to its
-    # closing brace at the start of a line.
-    start = integrand.index("inline E integrand_in(float t)")
-    body = integrand[start:integrand.index("\n}\n", start)]
-    K = bits(re.search(r"K = std::bit_cast<double>\(std::uint64_t\{0x([0-9A-Fa-f]+)\}\)", integrand).group(1))
-    rule = source("rectangle_rule.h")
-    b = bits(re.search(r"double b = std::bit_cast<double>\(std::uint64_t\{0x([0-9A-Fa-f]+)\}\)", rule).group(1))
-    d = [p - q for p, q in zip(polynomial(body, "s"), polynomial(body, "r"))]
+    p1, p2, K, b = numbers()
+    d = [p - q for p, q in zip(p1, p2)]
     square = [Fraction(0)] * 13
     for i, p in enumerate(d):
         for j, q in enumerate(d):

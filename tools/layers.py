@@ -7,7 +7,12 @@ platform's twins (platform/<name>/) sit on the platform's shared headers:
 they may include those and their own folder's, but no other twin's, and
 nothing outside a twin folder includes into one.  No two units (a header
 and its .cpp, named alike) include each other, directly or round a longer
-loop.  Usage: layers.py [src-dir]; prints each breach and exits 1 on any.
+loop.  The program layer knows one extended type, ext, and its
+operations: no conditional compilation (#if, #ifdef) and no name of the
+extended layer's machinery (the build's choice of the type, the software
+type's short way and its proofs, a compiler's or a processor's own
+macros, inline assembly) in program/.  Usage: layers.py [src-dir]; prints
+each breach and exits 1 on any.
 """
 import pathlib
 import re
@@ -17,6 +22,14 @@ import sys
 LAYERS = ["program", "scan", "io", "extended", "platform", "text"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+# What the program layer's code never names: a conditional directive, and
+# the extended layer's machinery behind ext.
+CONDITIONAL = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b", re.M)
+MACHINERY = re.compile(r"\b(SEVEN_THREE_SOFT_EXT|EXT_[A-Z_]+|ext_fast|ext_speculated|ext_loop_in_unit|"
+                       r"ext_keeps_to_window|softext_fast\w*|softext_reach\w*|softext_speculated|"
+                       r"softext_detail|softext_checked\w*|__clang__|__GNUC__|__x86_64__|__i386__|"
+                       r"asm|__asm__)\b|\blong\s+double\b")
 
 
 def layer_of(rel):
@@ -40,7 +53,14 @@ def breaches(src):
         if layer not in LAYERS:
             problems.append(f"{rel}: folder {layer!r} is no layer of {LAYERS}")
             continue
-        for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
+        text = path.read_text(encoding="utf-8")
+        if layer == "program":
+            code = re.sub(r"//[^\n]*", "", text)
+            for m in CONDITIONAL.finditer(code):
+                problems.append(f"{rel}: #{m.group(1)} in the program layer, which knows one type")
+            for m in MACHINERY.finditer(code):
+                problems.append(f"{rel}: names {m.group(0)} of the extended layer's machinery")
+        for included in INCLUDE.findall(text):
             if not (src / included).is_file():
                 problems.append(f"{rel}: includes {included}, which names no file of src/")
                 continue

@@ -10,7 +10,7 @@
 // short way is one that keeps every value it forms in the window, whatever
 // normal operands it is given, and that is shown when the program is
 // compiled, by running the same computation on the exponents' ranges
-// (softext_reach.h; ext_keeps_to_window in ext.h).  A value that is not
+// (softext_reach.h; ext_computed in ext.h).  A value that is not
 // normal or not in the window as it enters, a sum of operands 64 places
 // apart or more, a sum cancelled in its top 64 bits and a rounding that
 // carries out of the significand mark the computation as spoiled; the
@@ -28,8 +28,9 @@
 
 namespace softext_fast_detail {
 
-// Set when the computation has left the short way.
-inline thread_local bool spoiled = false;
+// Set when the computation has left the short way.  (The program has one
+// thread.)
+inline bool spoiled = false;
 
 [[gnu::cold, gnu::noinline]] inline void spoil() { spoiled = true; }
 
@@ -56,9 +57,11 @@ struct value {
 };
 
 // An operation's result, formed here, in the order of the computation's
-// statements.  The mark costs no instruction; without it GCC takes each
-// product ahead of the sums written before it, and holds more values at
-// once than there are registers.
+// statements.  The mark, an empty statement of inline assembly that takes
+// the result's registers (the extended layer's one inline assembly), costs no
+// instruction; without it GCC takes each product ahead of the sums written
+// before it, and holds more values at once than there are registers: the
+// rectangle then takes 1,094 instructions where it takes 932.
 [[gnu::always_inline]] inline value formed(std::uint64_t sig, std::uint32_t field) {
     asm volatile("" : : "r"(sig), "r"(field));
     return {sig, field};
@@ -273,4 +276,28 @@ template <auto fast, auto whole, class... Args>
     if (!softext_fast_detail::spoiled) [[likely]]
         return r;
     return softext_fast_detail::computed_again<whole>(args...);
+}
+
+namespace softext_fast_detail {
+
+// computation of the singles args widened to softext, in a function of its
+// own, out of the way of the short way's registers.
+template <class Computation, class... Singles>
+[[gnu::noinline, gnu::cold]] auto computed_whole(Singles... args) {
+    return Computation{}(widen(args)...);
+}
+
+}  // namespace softext_fast_detail
+
+// computation, a function of softext or softext_fast values, of the singles
+// args: computed the short way, or by the whole operations when that is
+// spoiled, the same bits either way.  The result is softext for a
+// softext_fast one.
+template <class Computation, class... Singles>
+[[gnu::always_inline]] inline auto softext_speculated(Computation computation, Singles... args) {
+    softext_fast_detail::spoiled = false;
+    const auto r = softext_unwrapped(computation(softext_fast(args)...));
+    if (!softext_fast_detail::spoiled) [[likely]]
+        return r;
+    return softext_fast_detail::computed_whole<Computation>(args...);
 }

@@ -16,6 +16,7 @@
 #include "extended/softext_fast.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace softext_reach_detail {
 
@@ -54,7 +55,19 @@ struct softext_reach {
     // What the short way takes from a single: normal values; any other
     // spoils the computation.
     static constexpr softext_reach normal_singles() { return {-126, 127}; }
+    // The same for an argument of type Single, which is float.
+    template <class Single>
+    static constexpr softext_reach normal_single() {
+        static_assert(std::is_same_v<Single, float>,
+                      "the short way takes its arguments as singles");
+        return normal_singles();
+    }
 };
+
+// A value stored as single: the short way's narrowing looks at its
+// value's exponent itself, and spoils outside the single's range; the
+// value kept to the window on its way there.
+constexpr softext_reach to_single(softext_reach x) { return x; }
 
 // The result's range joined to its operands' record.
 constexpr softext_reach softext_reach_after(softext_reach result, softext_reach a,

@@ -1,103 +1,52 @@
 // The integrand of the program 7-3.
 //
-// Defined here, inline, so that the refinement loop has it in reach: with
-// the x87 unit the integrand is some sixty instructions, and laid out in the
-// loop it saves the call and its argument's trip through memory.
+// Defined here, inline, so that the refinement loop has it in reach: laid
+// out in the loop it saves the call and its argument's trip through
+// memory.
 #pragma once
 
 #include "extended/ext.h"
-#include "program/power.h"
+#include "program/integral.h"
 
-#include <bit>
-#include <cstdint>
-
-// The constants of the integral, in a namespace of their own so that their
-// short names stay in the formulas: K here, the upper limit b in
-// rectangle_rule.h.
-namespace integral {
-// The scale factor, given by its bit pattern so that no decimal reading
-// can move it.
-inline constexpr double K = std::bit_cast<double>(std::uint64_t{0x406BDC3E6223C19D});
-}  // namespace integral
-
-// f's computation in the type E: ext, or a type that stands in for it,
-// made from an ext (ext_fast), with the same operations and roundings.
-template <class E>
-[[gnu::always_inline]] inline E integrand_in(float t) {
-    using integral::K;
-    const double x = static_cast<double>(t);  // the powers take the abscissa widened to double
-    const E tt = E(widen(t));
-    const binary_powers<6, E> powers(x);  // powers[n] is power(x, n)
-
-    // P1, accumulated left to right; each double coefficient is widened.
-    E s = powers[6] * E(ext_constant(4.807));
-    s = s - powers[5] * E(ext_constant(20.74));
-    s = s + powers[4] * E(ext_constant(33.878));
-    s = s - powers[3] * E(ext_constant(25.699));
-    s = s + (tt * E(ext_constant(8.745))) * tt;
-    s = s - tt * E(ext_constant(0.987));
-    s = s + E(ext_constant(0.0005391));
-
-    // P2 in the same manner; the coefficients of the two are never merged.
-    E r = powers[6] * E(ext_constant(2.26));
-    r = r + powers[5] * E(ext_constant(1.11));
-    r = r - powers[4] * E(ext_constant(24.328));
-    r = r + powers[3] * E(ext_constant(40.791));
-    r = r - (tt * E(ext_constant(24.314))) * tt;
-    r = r + tt * E(ext_constant(4.535));
-    r = r - E(ext_constant(0.007607));
-
-    const E d = s - r;
-    return (d * E(ext_constant(K))) * d;
-}
-
-// integrand_in's computation in the short-way type E (ext_fast), the same
-// operations on the same values in each polynomial's own order, the two
-// polynomials' steps taken side by side, and each power formed just before
-// its first use: each power then dies as soon as both have used it, and
-// fewer values are alive at once.  The powers are binary_powers' products:
-// t^3 = t^2*t, t^4 = (t^2)^2, t^5 = t^4*t, t^6 = (t^3)^2.  The abscissa
-// widened from single, as the short way takes it, and widened from double,
-// as integrand_in's powers take it, is one exact value, the first power.
+// K * (P1(t) - P2(t))^2 at the abscissa x, computed in the type E: ext, or
+// a type of the extended layer that stands in for it with the same
+// operations and roundings (see ext_computed).  Every build and both types
+// run this one computation.
 //
-// integrand_at takes the abscissa in E; at an abscissa of a pass, in (0, b],
-// none of its operations can overflow, divide by zero or be invalid.
-EXT_NO_FAULTS_BEGIN
+// The powers are those of binary powering, each product rounded to
+// extended: t^3 = t^2*t, t^4 = (t^2)^2, t^5 = (t^2)^2*t, t^6 = (t^2*t)^2,
+// of t widened to double, which is t widened to extended; each is formed
+// before its first use.  Each polynomial is accumulated in its own
+// variable from its t^6 term down, every coefficient widened from double;
+// the square term is (t * c) * t, not a power, and the two polynomials'
+// coefficients are never merged.  The difference is multiplied by K, and
+// that product by the difference again.
 template <class E>
-[[gnu::always_inline]] constexpr E integrand_at(E tt) {
-    using integral::K;
-    const E t2 = tt * tt, t3 = t2 * tt, t6 = t3 * t3;
+[[gnu::always_inline]] constexpr E integrand(E x) {
+    using integral::K, integral::p1, integral::p2;
+    const E x2 = x * x, x3 = x2 * x, x6 = x3 * x3;
+    E s = x6 * E(ext_constant(p1[6]));
+    const E x4 = x2 * x2, x5 = x4 * x;
+    s = s + x5 * E(ext_constant(p1[5]));
+    s = s + x4 * E(ext_constant(p1[4]));
+    s = s + x3 * E(ext_constant(p1[3]));
+    s = s + (x * E(ext_constant(p1[2]))) * x;
+    s = s + x * E(ext_constant(p1[1]));
+    s = s + E(ext_constant(p1[0]));
 
-    E s = t6 * E(ext_constant(4.807));
-    E r = t6 * E(ext_constant(2.26));
-    const E t4 = t2 * t2, t5 = t4 * tt;
-    s = s - t5 * E(ext_constant(20.74));
-    r = r + t5 * E(ext_constant(1.11));
-    s = s + t4 * E(ext_constant(33.878));
-    r = r - t4 * E(ext_constant(24.328));
-    s = s - t3 * E(ext_constant(25.699));
-    r = r + t3 * E(ext_constant(40.791));
-    s = s + (tt * E(ext_constant(8.745))) * tt;
-    r = r - (tt * E(ext_constant(24.314))) * tt;
-    s = s - tt * E(ext_constant(0.987));
-    r = r + tt * E(ext_constant(4.535));
-    s = s + E(ext_constant(0.0005391));
-    r = r - E(ext_constant(0.007607));
+    E r = x6 * E(ext_constant(p2[6]));
+    r = r + x5 * E(ext_constant(p2[5]));
+    r = r + x4 * E(ext_constant(p2[4]));
+    r = r + x3 * E(ext_constant(p2[3]));
+    r = r + (x * E(ext_constant(p2[2]))) * x;
+    r = r + x * E(ext_constant(p2[1]));
+    r = r + E(ext_constant(p2[0]));
 
     const E d = s - r;
     return (d * E(ext_constant(K))) * d;
 }
-EXT_NO_FAULTS_END
-template <class E>
-[[gnu::always_inline]] inline E integrand_side_by_side(float t) {
-    return integrand_at<E>(widened<E>(t));
-}
-// At any normal single the short way's integrand keeps to its window.
-static_assert(ext_keeps_to_window([](auto t) { return integrand_at(t); }));
-
 // f(t) = K * (P1(t) - P2(t))^2 for two fixed sixth-degree polynomials,
 // evaluated at extended precision and handed back without rounding.  Pure.
-// Computed in ext_fast where it can be, in ext where it must.
-EXT_LOOP_INLINE ext f(float t) {
-    return ext_speculated<integrand_side_by_side<ext_fast>, integrand_in<ext>>(t);
+[[gnu::always_inline]] inline ext f(float t) {
+    return ext_computed([](auto x) { return integrand(x); }, t);
 }

@@ -1,4 +1,4 @@
-// The right-rectangle rule of the program 7-3: the upper limit, the three
+// The right-rectangle rule of the program 7-3: the three
 // statements of a pass, each rounded where the program stores its result
 // in a single-precision variable, and the pass that they make.  They are
 // always inlined, so that the loop costs what it would with the statements
@@ -6,17 +6,11 @@
 #pragma once
 
 #include "extended/ext.h"
+#include "program/integral.h"
 #include "program/integrand.h"
 
 #include <bit>
 #include <cstdint>
-
-namespace integral {
-// The upper limit of integration, the double nearest 1.346, given by its
-// bit pattern so that no decimal reading can move it.  (K is in
-// integrand.h.)
-inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7F0});
-}  // namespace integral
 
 // The width of each of the n subintervals from t0 to b: (b - t0) / n at
 // extended precision, stored as single.  A count of 0 divides by zero, and
@@ -36,56 +30,17 @@ inline constexpr double b = std::bit_cast<double>(std::uint64_t{0x3FF589374BC6A7
     return to_single(widen(static_cast<std::int16_t>(j + 1)) * widen(h) + widen(t0));
 }
 
-// The running sum i1 with a rectangle of height y and width h added, in
-// the type E, before the sum is stored.
-template <class E>
-[[gnu::always_inline]] constexpr E rectangle_added(E y, E h, E i1) {
-    return y * h + i1;
-}
-
-// add_rectangle's computation in the type E (see integrand_in).
-template <class E, E integrand(float) = integrand_in<E>>
-[[gnu::always_inline]] inline float rectangle_sum_in(float t, float h, float i1) {
-    return to_single(rectangle_added(integrand(t), widened<E>(h), widened<E>(i1)));
-}
-// With any normal singles for its abscissa, width and running sum, the
-// short way's rectangle keeps to its window.
-static_assert(ext_keeps_to_window([](auto single) {
-    return rectangle_added(integrand_at(single), single, single);
-}));
-
 // The running sum i1 with the rectangle at abscissa t of width h added:
 // f(t) * h + i1, the integrand unrounded, stored as single.
 [[gnu::always_inline]] inline float add_rectangle(float t, float h, float i1) {
-    return ext_speculated<rectangle_sum_in<ext_fast, integrand_side_by_side<ext_fast>>,
-                          rectangle_sum_in<ext>>(t, h, i1);
+    return ext_computed(
+        [](auto x, auto width, auto sum) { return to_single(integrand(x) * width + sum); }, t, h,
+        i1);
 }
-
-// pass_sum's loop from 0 where the unit keeps it (ext_loop_in_unit): the
-// same statements, the abscissa and the running sum stored as single
-// into memory by the unit itself and the abscissa loaded back from there,
-// the step read from memory by each multiplication, every other value of
-// the loop in the unit's registers.  Every value of the loop is a positive
-// number no larger than the integrand's largest, so that none of its
-// operations faults.  A function of its own, called once a pass, so that
-// its operations are all free of faults.
-EXT_NO_FAULTS_BEGIN
-[[gnu::noinline]] inline float unit_pass_sum(float h, std::int16_t n) {
-    float i1 = 0;
-    for (int k = 1; k <= n; ++k) {
-        const ext t = stored_product(static_cast<std::int16_t>(k), h);
-        add_to_single(i1, integrand_at<ext>(t), h);
-    }
-    return i1;
-}
-EXT_NO_FAULTS_END
 
 // The sum of a pass of n rectangles of width h from t0: i1 from 0, each
 // rectangle added in turn at its right end.  A count below 1 sums none.
-template <class E = ext>
 [[gnu::always_inline]] inline float pass_sum(float h, float t0, std::int16_t n) {
-    if constexpr (ext_loop_in_unit)
-        if ((std::bit_cast<std::uint32_t>(t0) << 1) == 0) return unit_pass_sum(h, n);
     float i1 = 0;
     for (std::int16_t j = 0; j < n; ++j) {
         const float t = abscissa(j, h, t0);

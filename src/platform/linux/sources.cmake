@@ -16,7 +16,7 @@ set(PLATFORM_SOURCES
 )
 # The core is compiled as a program's code (-fPIE after CMake's -fPIC for a
 # library): its data is reached without the indirections a shared library
-# needs, the software type's thread-local window word among it.
+# needs, the software type's flag of its short way among it.
 set(PLATFORM_CORE_COMPILE_OPTIONS -fPIE)
 # A read-only relocation table bound at start; the program position
 # independent, and static where it can be (-static-pie).
