@@ -17,11 +17,12 @@ import json
 import os
 import re
 import shlex
-import shutil
 import subprocess
 import tempfile
 import unittest
 import zipfile
+
+import needs
 
 VERSION = os.environ["SEVEN_THREE_VERSION"]
 PROGRAM = os.environ["SEVEN_THREE"]
@@ -44,13 +45,6 @@ WHOLE_RUN_DIALOGUE = ("\r\n Введите начальное число раз�
 
 # The Debian package's tools, each with the Debian package that has it.
 DEBIAN_TOOLS = {"dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "file": "file"}
-
-
-def missing_tools(tools):
-    """Why a test cannot run here: the tools of tools that are missing, with
-    their packages; empty when every one is there."""
-    missing = [f"{tool} ({package})" for tool, package in tools.items() if not shutil.which(tool)]
-    return "needs " + ", ".join(missing) if missing else ""
 
 
 def needed_libraries(program):
@@ -183,7 +177,7 @@ class Licence(unittest.TestCase):
 
 
 @unittest.skipIf(WINDOWS, "the Windows build makes a zip")
-@unittest.skipIf(missing_tools(DEBIAN_TOOLS), missing_tools(DEBIAN_TOOLS))
+@needs.unless_installed(DEBIAN_TOOLS)
 class DebianPackage(MadePackage, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -251,7 +245,7 @@ class DebianPackage(MadePackage, unittest.TestCase):
         with gzip.open(os.path.join(self.root, "usr/share/doc/7-3/changelog.gz"), "rt", encoding="utf-8") as log:
             self.assertEqual(log.readline(), f"7-3 ({VERSION}) unstable; urgency=medium\n")
 
-    @unittest.skipIf(missing_tools({"lintian": "lintian"}), missing_tools({"lintian": "lintian"}))
+    @needs.unless_installed({"lintian": "lintian"})
     def test_lintian_at_its_strictest(self):
         # Every tag, informational, pedantic and experimental ones too.  The
         # package is made with GCC; a build with another compiler (clang's,
