@@ -7,7 +7,6 @@ would be cooked by the terminal itself (echoed, CR turned into LF), so each
 answer is typed only after the terminal has left canonical mode."""
 import os
 import re
-import shutil
 import signal
 import subprocess
 import tempfile
@@ -15,6 +14,7 @@ import termios
 import time
 import unittest
 
+import needs
 from program import PROGRAM, RUNNER, WINDOWS, Terminal, dialogue, environment, wait_for_raw
 
 UNDER_WINE = WINDOWS and bool(RUNNER) and os.path.basename(RUNNER[0]).startswith("wine")
@@ -308,7 +308,8 @@ class Tmux:
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True, timeout=10)
 
 
-@unittest.skipUnless(UNDER_WINE and shutil.which("tmux"), "needs the Windows build under wine, and tmux")
+@unittest.skipUnless(UNDER_WINE, "needs the Windows build under wine")
+@needs.unless_installed({"tmux": "tmux"})
 class Screen(unittest.TestCase):
     def test_the_window_is_cleared_and_the_dialogue_starts_at_its_top(self):
         with tempfile.TemporaryDirectory() as directory:

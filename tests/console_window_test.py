@@ -10,18 +10,19 @@ services need the display); keys are typed with xdotool.  The console probe
 tells when the key wait has begun and how the program ended."""
 import os
 import select
-import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 
+import needs
 from console_test import PROBE, UNDER_WINE, read_report, windows_path
 from program import PROGRAM, environment
 
 # The console window's title: the program it was started with.
 TITLE = "console_probe\\.exe$"
-TOOLS = ("Xvfb", "xdotool", "wineconsole", "wineserver", "wineboot")
+# What the window suite runs, with its Debian packages.
+TOOLS = {"Xvfb": "xvfb", "xdotool": "xdotool", "wineconsole": "wine", "wineserver": "wine", "wineboot": "wine"}
 
 
 def start_display():
@@ -47,8 +48,8 @@ def start_display():
     return server, ":" + number.decode().strip()
 
 
-@unittest.skipUnless(UNDER_WINE and PROBE and all(shutil.which(tool) for tool in TOOLS),
-                     "needs the Windows build under wine, its console probe, Xvfb and xdotool")
+@unittest.skipUnless(UNDER_WINE and PROBE, "needs the Windows build under wine and its console probe")
+@needs.unless_installed(TOOLS)
 class ConsoleWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

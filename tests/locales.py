@@ -7,6 +7,8 @@ import shutil
 import subprocess
 import tempfile
 
+import needs
+
 # Each locale's name and the Python codec of its character set.
 LOCALES = {
     "ru_RU.UTF-8": "utf-8",
@@ -15,7 +17,7 @@ LOCALES = {
     "en_US.UTF-8": "utf-8",
 }
 SOURCES = "/usr/share/i18n"
-MISSING = "localedef and the locales' sources (the locales package) are needed"
+MISSING = needs.MISSING + "localedef and the locales' sources (locales)"
 
 _directory = None
 

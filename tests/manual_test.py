@@ -12,6 +12,7 @@ import tempfile
 import unittest
 
 import locales
+import needs
 
 # The page the build writes, with the version in its header; the source
 # when run by hand.
@@ -79,7 +80,7 @@ class Rendering(unittest.TestCase):
                 self.assertFalse(line in text, f"{line!r} is shown")
 
 
-@unittest.skipUnless(shutil.which("man"), "man is not installed")
+@needs.unless_installed({"man": "man-db"})
 class Man(Rendering):
     def test_c_locale(self):
         self.check(man("C"), ascii=True)
@@ -88,7 +89,7 @@ class Man(Rendering):
         self.check(man("C.UTF-8"), ascii=False)
 
 
-@unittest.skipUnless(shutil.which("groff") and shutil.which("preconv"), "groff is not installed")
+@needs.unless_installed({"groff": "groff-base", "preconv": "groff-base"})
 class Groff(Rendering):
     def test_ascii(self):
         self.check(groff("ascii"), ascii=True)
@@ -114,12 +115,13 @@ class RussianRendering(unittest.TestCase):
             self.assertIn(line, text)
 
 
-@unittest.skipUnless(shutil.which("man"), "man is not installed")
+@needs.unless_installed({"man": "man-db"})
 class RussianMan(RussianRendering):
     def test_utf8_locales(self):
         self.check(man("C.UTF-8", RUSSIAN_PAGE))
-        if locales.available():
-            self.check(man("ru_RU.UTF-8", RUSSIAN_PAGE, LOCPATH=locales.directory()))
+        if not locales.available():
+            self.skipTest(locales.MISSING)
+        self.check(man("ru_RU.UTF-8", RUSSIAN_PAGE, LOCPATH=locales.directory()))
 
     def test_man_shows_it_to_a_russian_locale(self):
         # The two pages where they are installed, share/man/man1 and
@@ -138,9 +140,11 @@ class RussianMan(RussianRendering):
                     run = subprocess.run(["man", "-w"] + arguments + ["7-3"], capture_output=True, env=env,
                                          timeout=60, check=True)
                     self.assertEqual(run.stdout.decode().strip(), os.path.join(tree, folder, "7-3.1"))
+            if not locales.available():
+                self.skipTest(locales.MISSING)
 
 
-@unittest.skipUnless(shutil.which("groff") and shutil.which("preconv"), "groff is not installed")
+@needs.unless_installed({"groff": "groff-base", "preconv": "groff-base"})
 class RussianGroff(RussianRendering):
     def test_utf8(self):
         self.check(groff("utf8", RUSSIAN_PAGE))
@@ -228,7 +232,7 @@ TERMINAL_RULES = (
 )
 
 
-@unittest.skipUnless(shutil.which("groff") and shutil.which("preconv"), "groff is not installed")
+@needs.unless_installed({"groff": "groff-base", "preconv": "groff-base"})
 class TerminalRules(unittest.TestCase):
     def test_the_rules_are_stated(self):
         status, text, _ = groff("utf8")

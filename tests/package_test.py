@@ -19,11 +19,12 @@ import json
 import os
 import re
 import shlex
-import shutil
 import subprocess
 import tempfile
 import unittest
 import zipfile
+
+import needs
 
 VERSION = os.environ["SEVEN_THREE_VERSION"]
 PROGRAM = os.environ["SEVEN_THREE"]
@@ -48,13 +49,6 @@ WHOLE_RUN_DIALOGUE = ("\r\n Введите начальное число раз�
 
 # The Debian package's tools, each with the Debian package that has it.
 DEBIAN_TOOLS = {"dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "file": "file"}
-
-
-def missing_tools(tools):
-    """Why a test cannot run here: the tools of tools that are missing, with
-    their packages; empty when every one is there."""
-    missing = [f"{tool} ({package})" for tool, package in tools.items() if not shutil.which(tool)]
-    return "needs " + ", ".join(missing) if missing else ""
 
 
 def needed_libraries(program):
@@ -244,7 +238,7 @@ class Licence(unittest.TestCase):
 
 
 @unittest.skipIf(WINDOWS, "the Windows build makes a zip")
-@unittest.skipIf(missing_tools(DEBIAN_TOOLS), missing_tools(DEBIAN_TOOLS))
+@needs.unless_installed(DEBIAN_TOOLS)
 class DebianPackage(MadePackage, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -324,7 +318,7 @@ class DebianPackage(MadePackage, unittest.TestCase):
             with self.subTest(field=field):
                 self.assertEqual(self.field(field), value)
 
-    @unittest.skipIf(missing_tools({"lintian": "lintian"}), missing_tools({"lintian": "lintian"}))
+    @needs.unless_installed({"lintian": "lintian"})
     def test_lintian_at_its_strictest(self):
         # Every tag, informational, pedantic and experimental ones too.  The
         # package is made with GCC; a build with another compiler (clang's,

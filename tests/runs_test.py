@@ -3,13 +3,13 @@ import fcntl
 import os
 import platform
 import resource
-import shutil
 import signal
 import subprocess
 import tempfile
 import time
 import unittest
 
+import needs
 from program import NOT_ON_WINDOWS, WINDOWS, PROGRAM, RUNNER, SOFT_PROGRAM, PROMPT_COUNT, command, cp866, dialogue, environment, fault_report, reference_runs, run
 
 
@@ -129,8 +129,8 @@ class FloatingPointEnvironment(unittest.TestCase):
         fctrl, mxcsr = (int(field.split("=")[1], 16) for field in line.split())
         return fctrl, mxcsr & ~0x3F  # without the sticky flags
 
-    @unittest.skipUnless(shutil.which("gdb") and platform.machine() == "x86_64" and not RUNNER,
-                         "needs gdb and the x87 unit")
+    @unittest.skipUnless(platform.machine() == "x86_64" and not RUNNER, "reads the x87 unit of an x86-64 program")
+    @needs.unless_installed({"gdb": "gdb"})
     def test_the_control_words_hold_from_start_to_end(self):
         # 0x1332 reads back with the reserved bit 6 set.
         for function in ("main", "getch"):

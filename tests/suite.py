@@ -1,11 +1,15 @@
 """Runs one test module as ctest's test: its status is 0 when every test
-passed, 1 when one failed, and SKIPPED (ctest's SKIP_RETURN_CODE) when the
-module ran no test at all, so that a suite that cannot run here shows as
-skipped in ctest's summary instead of as passed.
+passed, 1 when one failed, and SKIPPED (ctest's SKIP_RETURN_CODE) when a
+case could not run for want of a tool or a file the machine lacks
+(needs.py), which it names last, or when the module ran no test at all,
+so that ctest's summary shows the suite as skipped instead of as passed.
 
     python3 suite.py terminal_test"""
+import collections
 import sys
 import unittest
+
+import needs
 
 SKIPPED = 77
 
@@ -15,7 +19,10 @@ def main(module):
     result = unittest.TextTestRunner(verbosity=2).run(tests)
     if not result.wasSuccessful():
         return 1
-    return SKIPPED if result.testsRun == len(result.skipped) else 0
+    lacking = collections.Counter(needs.lacking(result))
+    for reason, cases in lacking.items():
+        print(f"{module}: {cases} {'case' if cases == 1 else 'cases'} skipped, {reason}", file=sys.stderr)
+    return SKIPPED if lacking or result.testsRun == len(result.skipped) else 0
 
 
 if __name__ == "__main__":

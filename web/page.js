@@ -379,10 +379,17 @@
       focusOnRelease = false;
       // After the release has reached the terminal, which takes the focus
       // back on a key's release.
-      setTimeout(function () { if (!again.hidden) again.focus(); }, 0);
+      setTimeout(focusAgain, 0);
     }
   }, true);
   window.addEventListener('blur', function () { held.clear(); });
+  // "Run again" takes the focus from the terminal, where the key that ended
+  // the run was typed, never from where the reader has gone since: one who
+  // moves on to the passes at once, the key still down, stays there.
+  function focusAgain() {
+    var at = document.activeElement;
+    if (!again.hidden && (!at || at === document.body || at === term.textarea)) again.focus();
+  }
   again.addEventListener('keydown', function (event) {
     if (event.repeat) event.preventDefault();
   });
@@ -412,7 +419,7 @@
     var means = meaningOf(code);
     say(function (w) { return [w.exit(code), w[means]]; });
     again.hidden = false;
-    if (held.size === 0) again.focus();
+    if (held.size === 0) focusAgain();
     else focusOnRelease = true;
   }
 

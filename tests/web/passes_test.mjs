@@ -492,6 +492,35 @@ try {
     check('names: the pictures, the grid, the pass picked and its announcement', problems);
   }
 
+  // A reader who goes on to the table at once, the key that ended the run
+  // still down, keeps the focus there when the key comes up: "Run again"
+  // takes it only from the terminal.
+  {
+    const problems = [];
+    await page.$eval('#again', (button) => button.click());
+    await page.waitForFunction(() => window.exitStatus === null && window.term.buffer.active.getLine(1)?.translateToString(true).includes('n'));
+    await page.keyboard.type('1 1e-4');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => {
+      const b = window.term.buffer.active;
+      for (let y = 0; y < b.length; ++y) if (b.getLine(y).translateToString(true).includes('i=')) return true;
+      return false;
+    });
+    await page.keyboard.down('Enter');
+    await page.waitForFunction(() => window.exitStatus !== null);
+    await page.focus('#passes-table tbody tr[tabindex="0"]');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.up('Enter');
+    // Whatever the release set off, a timer among it, has run once a timer
+    // set after it has.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    same(problems, 'after the release', await page.evaluate(() => document.activeElement.cells?.[0].textContent), '2');
+    await page.keyboard.press('End');
+    same(problems, 'after End', await page.evaluate(() => document.activeElement.cells?.[0].textContent), '512');
+    problems.push(...pageErrors.splice(0));
+    check('the focus taken to the table as the run ends stays there', problems);
+  }
+
   // The saves: the table as CSV, read back; each picture as SVG that
   // parses as XML on its own, declares its namespace, draws as an image
   // with nothing else, and carries its styles, legible on white.
