@@ -5,15 +5,26 @@ and the application manifest, which runs it as the user who starts it and
 names every Windows from Vista on as one it is written for."""
 import os
 import re
+import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
 
+from needs import MISSING
 from program import PROGRAM, WINDOWS
 
+# pefile is Debian's python3-pefile, installed for Debian's own python3; a
+# python3 of another make (pyenv's, a virtual environment's) is shown the
+# folder where Debian keeps it, since the module is plain Python.
+DEBIAN_MODULES = "/usr/lib/python3/dist-packages"
 try:
     import pefile
-except ImportError:  # Debian's python3-pefile
-    pefile = None
+except ImportError:
+    if os.path.isdir(DEBIAN_MODULES) and DEBIAN_MODULES not in sys.path:
+        sys.path.append(DEBIAN_MODULES)
+    try:
+        import pefile
+    except ImportError:
+        pefile = None
 
 LICENSE = os.path.join(os.path.dirname(__file__), "..", "LICENSE")
 RT_VERSION = 16
@@ -39,7 +50,7 @@ def version_numbers():
 
 
 @unittest.skipUnless(WINDOWS, "the Windows program's resources")
-@unittest.skipIf(pefile is None, "python3-pefile is not installed")
+@unittest.skipIf(pefile is None, MISSING + "pefile (python3-pefile)")
 class Resources(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
