@@ -276,6 +276,27 @@ def process_state(pid):
         return f.read().rsplit(") ", 1)[1][0]
 
 
+# The number of the read system call of the machine that runs the tests
+# (and the emulator, whose read of the program's standard input is one of
+# the machine's own).
+READ_CALL = {"x86_64": 0, "aarch64": 63, "i686": 3, "i386": 3}.get(os.uname().machine)
+
+
+def reading_standard_input(pid):
+    """Whether the process is blocked in a read of its descriptor 0, as
+    /proc/PID/syscall shows it: the call's number, then its arguments."""
+    with open("/proc/%d/syscall" % pid) as f:
+        fields = f.read().split()
+    return len(fields) > 1 and fields[0] == str(READ_CALL) and int(fields[1], 16) == 0
+
+
+def wait_reading_standard_input(term, deadline=10.0):
+    """Waits until the program is blocked reading its standard input: what
+    happens to the terminal from then on meets the read under way."""
+    wait_until(lambda: reading_standard_input(term.proc.pid),
+               "the program never read its standard input: %r" % term.screen, deadline)
+
+
 def wait_until(condition, what, deadline=10.0):
     """Waits until condition() holds, looking every 5 ms."""
     end = time.monotonic() + deadline

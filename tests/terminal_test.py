@@ -12,7 +12,8 @@ import time
 import unittest
 
 from program import (CLEAR, JOB_SHELL, PROGRAM, RUNNER, SANITIZED, Terminal, answered, apply_limits, command, cp866,
-                     dialogue, environment, fault_report, wait_for_key_wait)
+                     dialogue, environment, fault_report, process_state, wait_for_key_wait, wait_reading_standard_input,
+                     wait_until)
 from program import skip_all_on_windows as load_tests  # noqa: F401
 
 UTF8 = environment(LC_ALL="C.UTF-8")
@@ -317,11 +318,25 @@ class HangUp(unittest.TestCase):
         # gone) with status 3, never a key.
         def at_question(term):
             term.read_until(b" n\r")
+            wait_reading_standard_input(term)
 
         def at_key_wait(term):
             answered(term)
+            wait_reading_standard_input(term)
 
-        for where in (at_question, at_key_wait):
+        def before_the_key_wait_reads(term):
+            # The terminal gone before the read begins: the read ends with
+            # no byte rather than failing, and that too is a hang-up.
+            answered(term)
+            wait_reading_standard_input(term)
+            term.proc.send_signal(signal.SIGSTOP)
+            wait_until(lambda: process_state(term.proc.pid) == "T", "the program did not stop")
+
+        def resumed(term):
+            if term.proc.poll() is None:
+                term.proc.send_signal(signal.SIGCONT)
+
+        for where in (at_question, at_key_wait, before_the_key_wait_reads):
             with self.subTest(where.__name__), tempfile.TemporaryDirectory() as directory:
                 errors = os.path.join(directory, "errors")
                 before = signal.signal(signal.SIGHUP, signal.SIG_IGN)  # inherited by the program
@@ -333,6 +348,7 @@ class HangUp(unittest.TestCase):
                     where(term)
                     os.close(term.master)
                     term.master = os.open(os.devnull, os.O_RDONLY)  # for close()
+                    resumed(term)
                     self.assertEqual(term.proc.wait(timeout=10), 3)
                 with open(errors, "rb") as f:
                     self.assertEqual(f.read(), b"7-3: cannot read standard input: Input/output error\r\n")

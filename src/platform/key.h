@@ -15,7 +15,8 @@ constexpr int key_read_failed = -3;
 // 866 lacks it; an extended key (an arrow, a function key, an Alt chord) as
 // 0; Esc as 27.  A key that arrives in parts is awaited whole.  Waits for
 // the key however fd was left (blocking or not).  Returns no_more_keys
-// when fd has no more input.
+// when fd has no more input (a terminal: it has hung up), key_read_failed
+// when its read fails.
 int read_key(int fd);
 
 // The key that the console's own line editing already holds, typed before

@@ -34,8 +34,10 @@ int key_from_terminal() {
     check(catch_ending_signals(), "cannot catch signals during the key wait");
     const int key = next_key();
     // A read that fails (the terminal hung up while SIGHUP is ignored) is
-    // a failure of standard input, as at a question, and no key.
-    const int read_error = key == key_read_failed ? errno : 0;
+    // a failure of standard input, as at a question, and no key.  So is a
+    // console that has no more input: a terminal gives that to a read begun
+    // after it hung up, where a read under way fails with EIO.
+    const int read_error = key == key_read_failed ? errno : key == no_more_keys ? EIO : 0;
     // The key is one press: whatever else is queued or comes right after
     // it (the rest of a paste, in as many pieces as it arrives; a key's
     // release) is dropped, so that none of it reaches the next program.
@@ -45,7 +47,7 @@ int key_from_terminal() {
     release_ending_signals();
     check(read_error, "cannot read standard input");
     check(restored, "cannot restore the terminal's modes");
-    return key == no_more_keys ? 0 : key;
+    return key;
 }
 
 int byte_from_stream() {

@@ -9,6 +9,7 @@
 #include "text/cp866.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -238,6 +239,15 @@ int key_from(key_input& in, int c) {
 constexpr int enter = 13;
 constexpr int ctrl_d = 4;
 
+// A terminal that gives a read no byte, in the wait's modes or with no end
+// of input typed, has hung up (SIGHUP ignored) before the read began; a
+// read under way when it hangs up fails with EIO.  Either is the same
+// failure of standard input, and no key.
+int hung_up() {
+    errno = EIO;
+    return key_read_failed;
+}
+
 // The first line that the terminal's line editing holds, read; the key
 // its bytes before the line's end make.  Past the first bytes of a long
 // line no key goes on: the rest is dropped with all that is left.
@@ -246,7 +256,7 @@ int key_of_held_line(int fd) {
     const long got = read_some(fd, line, sizeof line);
     if (got < 0) return key_read_failed;
     // An end of input that the terminal still gives, not one of a hang-up.
-    if (got == 0) return terminal_edits_lines(fd) ? ctrl_d : no_more_keys;
+    if (got == 0) return terminal_edits_lines(fd) ? ctrl_d : hung_up();
     const auto count = static_cast<std::size_t>(got) - (line[got - 1] == '\n' ? 1 : 0);
     if (count == 0) return enter;
     key_input in{fd, 0, line, count, 1};
