@@ -278,7 +278,7 @@
     '  #passes td::before { content: attr(data-label); display: block; font-family: sans-serif; color: var(--pv-muted); }',
     '  #passes tbody tr[aria-selected="true"] td::before { color: var(--pv-picked-fg); }',
     '  #passes td.note { grid-column: 1 / -1; min-width: 0; }',
-    '  #passes td.note:empty { display: none; }',
+    '  #passes td.note:has(> span:empty) { display: none; }',
     '}',
     // Printed: black on white in either scheme, the table within the
     // sheet's width and its rows never split, its header again on each

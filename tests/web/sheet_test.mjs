@@ -196,7 +196,7 @@ function sheetProblems(pages, rows, expected) {
     }
     const sum = pages[on].words.find((w) => w.text === row[1]);
     if (!sum) problems.push(`row ${row[0]}'s sum is not a word of page ${on + 1}`);
-    else if (sum.width / row[1].length < 3.5) problems.push(`row ${row[0]}'s numbers are ${(sum.width / row[1].length).toFixed(2)} pt a character`);
+    else if (sum.width / row[1].length < 3.59) problems.push(`row ${row[0]}'s numbers are ${(sum.width / row[1].length).toFixed(2)} pt a character`);
     const note = flat(row.at(-1)).trim();
     if (note) {
       const rowAt = pageTexts[on].indexOf(` ${numbers.join(' ')} `);
