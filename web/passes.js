@@ -283,18 +283,23 @@
     // Printed: black on white in either scheme, the table within the
     // sheet's width and its rows never split, its header again on each
     // sheet it goes on to, the pictures drawn for white paper; no buttons,
-    // nothing to pick.
+    // nothing to pick; no letters joined (ligatures), so that the text of
+    // a sheet saved as PDF reads as it is written.
     '@media print {',
     '  #passes { --pv-bg: #ffffff; --pv-fg: #000000; --pv-muted: #333333; --pv-picked-bg: #ffffff; --pv-picked-fg: #000000;',
-    '    --pv-rule: #888888; color-scheme: light; max-width: none; padding: 0; container-type: inline-size; }',
+    '    --pv-rule: #888888; color-scheme: light; max-width: none; padding: 0; container-type: inline-size; font-variant-ligatures: none; }',
     '  #passes .saves, #passes caption { display: none; }',
     '  #passes .scroll { overflow: visible; }',
     // The nine columns of numbers on one line: at their widest about 102
     // characters with their gaps, a monospace character 0.6 em, so a font
-    // of the sheet's width over 61 (about 6 pt on A5, 8 pt at most) fits them;
-    // on a sheet narrower still a number wraps rather than being cut.
+    // of the sheet's width over 61 (about 6 pt on A5, 8 pt at most) fits
+    // them.  The columns' names are set smaller, in a proportional font,
+    // over a rule, so that a name longer than its numbers (the Russian
+    // ones) widens its column little, and wraps rather than the numbers.
     '  #passes table { font-size: clamp(6pt, 1.64cqi, 8pt); }',
-    '  #passes th, #passes td { padding: 1px 0 1px 1ch; line-height: 1.25; white-space: normal; overflow-wrap: anywhere; }',
+    '  #passes th, #passes td { padding: 1px 0 1px 1ch; line-height: 1.25; }',
+    '  #passes th { font: normal 0.85em sans-serif; white-space: normal; overflow-wrap: anywhere; hyphens: auto;',
+    '    vertical-align: bottom; border-bottom: 1px solid var(--pv-rule); }',
     '  #passes thead { display: table-header-group; }',
     // Each pass two rows, kept together: its numbers, then its note on a
     // row of its own under them, as wide as the table, where it wraps;

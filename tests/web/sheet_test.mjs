@@ -178,6 +178,14 @@ function sheetProblems(pages, rows, expected) {
     if (p.dark > 0.12) problems.push(`page ${k + 1} is ${(100 * p.dark).toFixed(0)}% dark`);
     if (p.atEdge > 0) problems.push(`page ${k + 1} has ${p.atEdge} pixels at its right edge`);
   });
+  problems.push(...tableProblems(pages, rows, /^\s*n\s+sum\s+difference\s+error\s+method\s+rounding/m));
+  return problems;
+}
+
+// What is wrong with the table printed on pages, its header's line
+// matching header.
+function tableProblems(pages, rows, header) {
+  const problems = [];
   // Every row whole on one page, with its header there: its numbers, none
   // of them cut, on one line, in a font of at least 6 pt (a character of a
   // monospace font that size is 3.6 pt wide); its note whole on the same
@@ -205,7 +213,7 @@ function sheetProblems(pages, rows, expected) {
       if (at < 0) problems.push(`the note of row ${row[0]} is not after the notes before it`);
       else notesFrom = at + note.length;
     }
-    if (!/^\s*n\s+sum\s+difference\s+error\s+method\s+rounding/m.test(pages[on].text)) problems.push(`page ${on + 1} has rows and no header`);
+    if (!header.test(pages[on].text.normalize('NFKC'))) problems.push(`page ${on + 1} has rows and no header`);
   }
   return problems;
 }
@@ -280,6 +288,28 @@ async function printCases() {
       const fill = scheme === 'light' ? 'rgb(255, 255, 255)' : 'rgb(22, 22, 22)';
       await attempt(problems, () => page.waitForFunction((f) => getComputedStyle(document.querySelector('#passes-f rect.background')).fill === f, {}, fill));
       check(`after printing, the ${scheme} scheme's pictures again`, problems);
+      // The Russian page on A5: its columns' names, longer than the
+      // English, widen no column past the sheet, and no number wraps.
+      if (scheme === 'dark') {
+        const problems = [];
+        await attempt(problems, async () => {
+          await page.click('#language');
+          await page.waitForFunction(() => document.documentElement.lang === 'ru');
+          const russian = await page.evaluate(() => window.sevenThreePasses.passes());
+          const dir = join(folder, 'A5-ru');
+          mkdirSync(dir);
+          const pdf = join(dir, 'sheet.pdf');
+          writeFileSync(pdf, await page.pdf({ format: 'A5', margin: { top: '10mm', bottom: '10mm', left: '8mm', right: '8mm' } }));
+          const pages = readPdf(pdf, dir);
+          pages.forEach((p, k) => { if (p.atEdge > 0) problems.push(`page ${k + 1} has ${p.atEdge} pixels at its right edge`); });
+          problems.push(...tableProblems(pages, russian, /^\s*n\s+сумма\s+разность\s/m));
+          // The choice is remembered: English again for the pages after.
+          await page.click('#language');
+          await page.waitForFunction(() => document.documentElement.lang === 'en');
+        });
+        problems.push(...pageErrors.splice(0));
+        check('printed in Russian on A5: the table\'s rows whole, no number cut or wrapped', problems);
+      }
       await page.close();
       await own?.close();
     }
