@@ -354,8 +354,25 @@
   table.appendChild(caption);
   var head = element('thead', { role: 'rowgroup' });
   var headRow = element('tr', { role: 'row' });
-  COLUMNS.forEach(function (name) { headRow.appendChild(element('th', { role: 'columnheader', scope: 'col' }, WORDS.columns[name])); });
-  headRow.appendChild(element('th', { class: 'note', role: 'columnheader', scope: 'col' }, WORDS.columns.note));
+  COLUMNS.forEach(function () { headRow.appendChild(element('th', { role: 'columnheader', scope: 'col' })); });
+  headRow.appendChild(element('th', { class: 'note', role: 'columnheader', scope: 'col' }));
+  nameColumns();
+
+  // The columns' names, in the page's language; a name's soft hyphens
+  // (where a printed sheet may break it) are left out of what a screen
+  // reader is given, and of the labels of a phone's cards.
+  function plainName(column) {
+    return WORDS.columns[column].replace(/\u00ad/g, '');
+  }
+
+  function nameColumns() {
+    Array.prototype.forEach.call(headRow.cells, function (cell, k) {
+      var column = COLUMNS[k] || 'note';
+      cell.textContent = WORDS.columns[column];
+      if (WORDS.columns[column] !== plainName(column)) cell.setAttribute('aria-label', plainName(column));
+      else cell.removeAttribute('aria-label');
+    });
+  }
   head.appendChild(headRow);
   var body = element('tbody', { role: 'rowgroup' });
   table.appendChild(head);
@@ -392,11 +409,11 @@
   function addRow(index) {
     var row = element('tr', { role: 'row', tabindex: index === picked ? '0' : '-1', 'aria-selected': String(index === picked) });
     cellsOf(run.passes[index].report).forEach(function (text, k) {
-      row.appendChild(element('td', { role: 'gridcell', 'data-label': WORDS.columns[COLUMNS[k]] }, text));
+      row.appendChild(element('td', { role: 'gridcell', 'data-label': plainName(COLUMNS[k]) }, text));
     });
     // The note's text in a box of its own, which a printed sheet lays
     // out under the row's numbers, across the table's width.
-    var note = element('td', { class: 'note', role: 'gridcell', 'data-label': WORDS.columns.note });
+    var note = element('td', { class: 'note', role: 'gridcell', 'data-label': plainName('note') });
     note.appendChild(element('span', {}, noteOf(index)));
     row.appendChild(note);
     row.addEventListener('click', function () { pick(index, false); });
@@ -918,12 +935,12 @@
     WORDS = window.sevenThreeWords.passes();
     heading.textContent = WORDS.heading;
     caption.textContent = WORDS.caption;
-    Array.prototype.forEach.call(headRow.cells, function (cell, k) { cell.textContent = WORDS.columns[COLUMNS[k] || 'note']; });
+    nameColumns();
     saveCsv.textContent = WORDS.save.csv;
     saveF.textContent = WORDS.save.f;
     saveConvergence.textContent = WORDS.save.convergence;
     Array.prototype.forEach.call(body.rows, function (row, index) {
-      Array.prototype.forEach.call(row.cells, function (cell, k) { cell.setAttribute('data-label', WORDS.columns[COLUMNS[k] || 'note']); });
+      Array.prototype.forEach.call(row.cells, function (cell, k) { cell.setAttribute('data-label', plainName(COLUMNS[k] || 'note')); });
       row.cells[row.cells.length - 1].firstChild.textContent = noteOf(index);
     });
     showHeader();

@@ -395,7 +395,7 @@ async function treeNodes(page) {
     for (const node of nodes) {
       if (node.ignored || !node.name?.value || node.backendDOMNodeId === undefined) continue;
       const role = node.role?.value;
-      if (!['textbox', 'log', 'grid', 'table', 'StaticText'].includes(role)) continue;
+      if (!['textbox', 'log', 'grid', 'table', 'StaticText', 'columnheader'].includes(role)) continue;
       const { object } = await session.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
       const { result } = await session.send('Runtime.callFunctionOn', {
         objectId: object.objectId, returnByValue: true,
@@ -422,6 +422,7 @@ function attributeNodes() {
     { role: 'log', name: nameOf(document.getElementById('dialogue')), description: '', lang: lang(document.getElementById('dialogue')) },
     { role: 'grid', name: nameOf(table), description: text(table.getAttribute('aria-describedby')), lang: lang(table) },
     { role: 'StaticText', name: picked.textContent, description: '', lang: lang(picked) },
+    ...Array.from(table.tHead.rows[0].cells, (th) => ({ role: 'columnheader', name: nameOf(th) || th.textContent, description: '', lang: lang(th) })),
   ];
 }
 
@@ -444,6 +445,10 @@ async function namesCase() {
                                                     `the ${role}s: ${JSON.stringify(nodes.filter((n) => n.role === role).map((n) => n.name.slice(0, 50)).slice(0, 12))}`);
         else if (found[0].lang !== language) problems.push(`${language}: the ${role} ${JSON.stringify(found[0].name)} is lang="${found[0].lang}"`);
       }
+      // The columns' names as they are written, without the soft hyphens
+      // where a printed sheet may break them.
+      const headers = nodes.filter((n) => n.role === 'columnheader').map((n) => n.name);
+      if (headers.length !== 10 || headers.some((h) => /\u00ad/.test(h))) problems.push(`${language}: the columns' names ${JSON.stringify(headers)}`);
       const grid = named('grid', NAMES[language].grid)[0];
       if (grid && grid.description !== (await caption())) problems.push(`${language}: the grid's description ${JSON.stringify(grid.description)}`);
       const terminal = named('textbox', NAMES[language].terminal)[0];
