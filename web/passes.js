@@ -278,20 +278,47 @@
     '  #passes td::before { content: attr(data-label); display: block; font-family: sans-serif; color: var(--pv-muted); }',
     '  #passes tbody tr[aria-selected="true"] td::before { color: var(--pv-picked-fg); }',
     '  #passes td.note { grid-column: 1 / -1; min-width: 0; }',
-    '  #passes td.note:empty { display: none; }',
+    '  #passes td.note:has(> span:empty) { display: none; }',
     '}',
-    // Printed: black on white in either scheme, the table whole and its
-    // rows never split, its header again on each sheet it goes on to, the
-    // pictures drawn for white paper; no buttons, nothing to pick.
+    // Printed: black on white in either scheme, the table within the
+    // sheet's width and its rows never split, its header again on each
+    // sheet it goes on to, the pictures drawn for white paper; no buttons,
+    // nothing to pick; no letters joined (ligatures), so that the text of
+    // a sheet saved as PDF reads as it is written.
     '@media print {',
     '  #passes { --pv-bg: #ffffff; --pv-fg: #000000; --pv-muted: #333333; --pv-picked-bg: #ffffff; --pv-picked-fg: #000000;',
-    '    --pv-rule: #888888; color-scheme: light; max-width: none; padding: 0; }',
+    '    --pv-rule: #888888; color-scheme: light; max-width: none; padding: 0; container-type: inline-size; font-variant-ligatures: none; }',
     '  #passes .saves, #passes caption { display: none; }',
     '  #passes .scroll { overflow: visible; }',
-    '  #passes table { font-size: 8.5pt; }',
-    '  #passes th, #passes td { padding: 2px 4px; line-height: 1.3; }',
+    // The nine columns of numbers on one line: at their widest about 102
+    // characters with their gaps, a monospace character 0.6 em, so a font
+    // of the sheet's width over 61 (about 6 pt on A5, 8 pt at most) fits
+    // them.  The columns' names are set smaller, in a proportional font,
+    // over a rule, so that a name longer than its numbers (the Russian
+    // ones) widens its column little, and wraps rather than the numbers.
+    '  #passes table { font-size: clamp(6pt, 1.64cqi, 8pt); }',
+    '  #passes th, #passes td { padding: 1px 0 1px 1ch; line-height: 1.25; }',
+    '  #passes th { font: normal 0.85em sans-serif; white-space: normal; overflow-wrap: anywhere; hyphens: auto;',
+    '    vertical-align: bottom; border-bottom: 1px solid var(--pv-rule); }',
     '  #passes thead { display: table-header-group; }',
+    // Each pass two rows, kept together: its numbers, then its note on a
+    // row of its own under them, as wide as the table, where it wraps;
+    // its width is taken back by its margin, so that the note widens no
+    // column.
+    '  #passes th.note { display: none; }',
+    '  #passes tbody { display: contents; }',
+    '  #passes tbody tr { display: table-row-group; }',
+    '  #passes td.note { display: table-row; }',
+    '  #passes td.note span { display: block; width: calc(100cqi - 8ch); margin-right: calc(8ch - 100cqi); padding: 0 0 3px 7ch;',
+    '    font-family: sans-serif; overflow-wrap: normal; }',
+    '  #passes td.note span:empty { display: none; }',
     '  #passes tr, #passes figure { break-inside: avoid; }',
+    // Each picture one under the other, as wide as its figure whatever
+    // width it was drawn at: a picture drawn again at the sheet's width
+    // once the sheets are counted keeps its height.
+    '  #passes .pictures { display: block; }',
+    '  #passes figure { margin-bottom: 12px; }',
+    '  #passes svg { width: 100%; }',
     '  #passes tbody tr[aria-selected="true"] { font-weight: bold; }',
     '  #passes tbody tr:focus-visible { outline: none; }',
     '}',
@@ -327,8 +354,25 @@
   table.appendChild(caption);
   var head = element('thead', { role: 'rowgroup' });
   var headRow = element('tr', { role: 'row' });
-  COLUMNS.forEach(function (name) { headRow.appendChild(element('th', { role: 'columnheader', scope: 'col' }, WORDS.columns[name])); });
-  headRow.appendChild(element('th', { class: 'note', role: 'columnheader', scope: 'col' }, WORDS.columns.note));
+  COLUMNS.forEach(function () { headRow.appendChild(element('th', { role: 'columnheader', scope: 'col' })); });
+  headRow.appendChild(element('th', { class: 'note', role: 'columnheader', scope: 'col' }));
+  nameColumns();
+
+  // The columns' names, in the page's language; a name's soft hyphens
+  // (where a printed sheet may break it) are left out of what a screen
+  // reader is given, and of the labels of a phone's cards.
+  function plainName(column) {
+    return WORDS.columns[column].replace(/\u00ad/g, '');
+  }
+
+  function nameColumns() {
+    Array.prototype.forEach.call(headRow.cells, function (cell, k) {
+      var column = COLUMNS[k] || 'note';
+      cell.textContent = WORDS.columns[column];
+      if (WORDS.columns[column] !== plainName(column)) cell.setAttribute('aria-label', plainName(column));
+      else cell.removeAttribute('aria-label');
+    });
+  }
   head.appendChild(headRow);
   var body = element('tbody', { role: 'rowgroup' });
   table.appendChild(head);
@@ -365,9 +409,13 @@
   function addRow(index) {
     var row = element('tr', { role: 'row', tabindex: index === picked ? '0' : '-1', 'aria-selected': String(index === picked) });
     cellsOf(run.passes[index].report).forEach(function (text, k) {
-      row.appendChild(element('td', { role: 'gridcell', 'data-label': WORDS.columns[COLUMNS[k]] }, text));
+      row.appendChild(element('td', { role: 'gridcell', 'data-label': plainName(COLUMNS[k]) }, text));
     });
-    row.appendChild(element('td', { class: 'note', role: 'gridcell', 'data-label': WORDS.columns.note }, noteOf(index)));
+    // The note's text in a box of its own, which a printed sheet lays
+    // out under the row's numbers, across the table's width.
+    var note = element('td', { class: 'note', role: 'gridcell', 'data-label': plainName('note') });
+    note.appendChild(element('span', {}, noteOf(index)));
+    row.appendChild(note);
     row.addEventListener('click', function () { pick(index, false); });
     row.addEventListener('keydown', function (event) { onRowKey(event, index); });
     body.appendChild(row);
@@ -887,13 +935,13 @@
     WORDS = window.sevenThreeWords.passes();
     heading.textContent = WORDS.heading;
     caption.textContent = WORDS.caption;
-    Array.prototype.forEach.call(headRow.cells, function (cell, k) { cell.textContent = WORDS.columns[COLUMNS[k] || 'note']; });
+    nameColumns();
     saveCsv.textContent = WORDS.save.csv;
     saveF.textContent = WORDS.save.f;
     saveConvergence.textContent = WORDS.save.convergence;
     Array.prototype.forEach.call(body.rows, function (row, index) {
-      Array.prototype.forEach.call(row.cells, function (cell, k) { cell.setAttribute('data-label', WORDS.columns[COLUMNS[k] || 'note']); });
-      row.cells[row.cells.length - 1].textContent = noteOf(index);
+      Array.prototype.forEach.call(row.cells, function (cell, k) { cell.setAttribute('data-label', plainName(COLUMNS[k] || 'note')); });
+      row.cells[row.cells.length - 1].firstChild.textContent = noteOf(index);
     });
     showHeader();
     showEnd(lastStatus);

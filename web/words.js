@@ -234,8 +234,10 @@
       passes: {
         heading: 'Проходы',
         caption: 'Каждый проход вычисления — одна строка; выберите строку (щелчком или клавишами со стрелками), чтобы показать её проход на рисунках.',
-        columns: { n: 'n', sum: 'сумма', difference: 'разность', error: 'погрешность', method: 'метод', rounding: 'округление',
-                   order: 'порядок', predicted: 'предсказание', extrapolated: 'экстраполяция', note: 'примечание' },
+        // The longer names with soft hyphens, where a printed sheet too
+        // narrow for them breaks them.
+        columns: { n: 'n', sum: 'сумма', difference: 'разность', error: 'погреш\u00adность', method: 'метод', rounding: 'округ\u00adление',
+                   order: 'поря\u00adдок', predicted: 'пред\u00adсказание', extrapolated: 'экстра\u00adполяция', note: 'примечание' },
         beforeRun: 'Таблица проходов появляется по ходу работы программы.',
         header: function (n, eps, trueValue, firstTest) {
           return 'Число разбиений ' + n + ', точность ' + eps + ', точное значение ' + trueValue +

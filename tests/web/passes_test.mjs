@@ -162,7 +162,7 @@ function lowContrast() {
 // Run in the page: what is wrong with the layout of the panel's texts and
 // pictures at the page's width: a sideways scroll, a picture wider than
 // the screen, text smaller than 10 px or outside its picture, tick labels
-// that touch, rows lower than 24 px, notes cut off.
+// that touch, rows lower than 24 px, notes cut off, a card's empty note.
 function layoutProblems() {
   const problems = [];
   const width = document.documentElement.clientWidth;
@@ -195,6 +195,10 @@ function layoutProblems() {
     const n = note.getBoundingClientRect();
     if (note.textContent && (note.scrollWidth > note.clientWidth + 1 || n.right > Math.min(table.right, width) + 0.5)) {
       problems.push(`the note of row ${row.cells[0].textContent} is cut off: ${JSON.stringify(note.textContent)}`);
+    }
+    // A card of a pass without a note has no line for one.
+    if (!note.textContent && getComputedStyle(note).display !== 'table-cell' && note.getClientRects().length > 0) {
+      problems.push(`row ${row.cells[0].textContent}'s card shows an empty note`);
     }
   }
   return problems;
@@ -708,6 +712,7 @@ try {
     const problems = [];
     await page.setViewport({ width, height: 844, isMobile: width < 700, deviceScaleFactor: 2 });
     await runOnce(['1', '1e-9'], false);
+    problems.push(...(await page.evaluate(layoutProblems)));
     await runOnce(['32767 1'], false);
     problems.push(...(await page.evaluate(layoutProblems)));
     problems.push(...(await page.evaluate(lowContrast)));

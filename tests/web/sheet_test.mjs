@@ -119,9 +119,20 @@ function readPgm(file) {
   return { width: Number(header[1]), height: Number(header[2]), pixels: data.subarray(header[0].length) };
 }
 
-// Each printed page as text (pdftotext -layout) and as pixels: the share
-// of dark ones, and whether anything is drawn in the strip along the
-// paper's right edge, past the margin, where a page too wide is cut.
+// The words of page k of a PDF with their boxes (pdftotext -bbox), in
+// points: [{ text, width }].
+function pdfWords(file, k) {
+  const xml = execFileSync('pdftotext', ['-bbox', '-f', String(k), '-l', String(k), file, '-'], { encoding: 'utf8' });
+  const unescape = (t) => t.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&amp;/g, '&');
+  return Array.from(xml.matchAll(/<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)<\/word>/g),
+    (m) => ({ text: unescape(m[3]), width: Number(m[2]) - Number(m[1]) }));
+}
+
+// Each printed page as text, laid out (pdftotext -layout) and in the
+// order it is drawn in (-raw: a cell's lines one after another, however
+// the cells sit side by side), as words with their widths, and as pixels: the share of dark ones, and whether anything is
+// drawn in the strip along the paper's right edge, past the margin, where
+// a page too wide is cut.
 function readPdf(file, folder) {
   const pages = [];
   const count = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [file], { encoding: 'utf8' }))[1]);
@@ -140,9 +151,18 @@ function readPdf(file, folder) {
         if (x >= edge && v < 200) ++atEdge;
       }
     }
-    pages.push({ text, dark: dark / (width * height), atEdge });
+    const raw = execFileSync('pdftotext', ['-raw', '-f', String(k), '-l', String(k), file, '-'], { encoding: 'utf8' });
+    pages.push({ text, raw, words: pdfWords(file, k), dark: dark / (width * height), atEdge });
   }
   return pages;
+}
+
+// The page (from 0) that has a row of the table on one line, its numbers
+// whole and in their order; -1 if none has.
+function rowPage(pages, row) {
+  const numbers = row.slice(0, -1).filter(Boolean).map((c) => c.replace(/[.+-]/g, '\\$&'));
+  const line = new RegExp(`^[ \\t]*${numbers.join('[ \\t]+')}([ \\t]|$)`, 'm');
+  return pages.findIndex((p) => line.test(p.text));
 }
 
 // What a printed lab sheet holds and lacks, page by page.
@@ -158,17 +178,42 @@ function sheetProblems(pages, rows, expected) {
     if (p.dark > 0.12) problems.push(`page ${k + 1} is ${(100 * p.dark).toFixed(0)}% dark`);
     if (p.atEdge > 0) problems.push(`page ${k + 1} has ${p.atEdge} pixels at its right edge`);
   });
-  // Every row whole on one page, with its header there.
+  problems.push(...tableProblems(pages, rows, /^\s*n\s+sum\s+difference\s+error\s+method\s+rounding/m));
+  return problems;
+}
+
+// What is wrong with the table printed on pages, its header's line
+// matching header.
+function tableProblems(pages, rows, header) {
+  const problems = [];
+  // Every row whole on one page, with its header there: its numbers, none
+  // of them cut, on one line, in a font of at least 6 pt (a character of a
+  // monospace font that size is 3.6 pt wide); its note whole on the same
+  // page, after the row's numbers; and the notes in the table's order.
+  // (A note cut at the sheet's edge loses the ends of its lines.)
+  const flat = (text) => text.normalize('NFKC').replace(/\s+/g, ' ');
+  const pageTexts = pages.map((p) => flat(p.raw));
+  let notesFrom = 0;
+  const allText = pageTexts.join(' ');
   for (const row of rows) {
-    const cells = new RegExp(`^\\s*${row.slice(0, 6).map((c) => c.replace(/[.+-]/g, '\\$&')).join('\\s+')}(\\s|$)`, 'm');
-    const on = pages.findIndex((p) => cells.test(p.text));
+    const numbers = row.slice(0, -1).filter(Boolean);
+    const on = rowPage(pages, row);
     if (on < 0) {
-      problems.push(`row ${row[0]} is not on any page in one line`);
+      problems.push(`row ${row[0]} is not on any page in one line, its every number whole`);
       continue;
     }
-    const words = row[6].split(/\s+/).filter(Boolean);
-    if (words.length && !pages[on].text.includes(words.at(-1))) problems.push(`the note of row ${row[0]} goes on past page ${on + 1}`);
-    if (!/^\s*n\s+sum\s+difference\s+error\s+method\s+rounding/m.test(pages[on].text)) problems.push(`page ${on + 1} has rows and no header`);
+    const sum = pages[on].words.find((w) => w.text === row[1]);
+    if (!sum) problems.push(`row ${row[0]}'s sum is not a word of page ${on + 1}`);
+    else if (sum.width / row[1].length < 3.59) problems.push(`row ${row[0]}'s numbers are ${(sum.width / row[1].length).toFixed(2)} pt a character`);
+    const note = flat(row.at(-1)).trim();
+    if (note) {
+      const rowAt = pageTexts[on].indexOf(` ${numbers.join(' ')} `);
+      if (pageTexts[on].indexOf(note, rowAt) < 0) problems.push(`the note of row ${row[0]} is not whole on page ${on + 1}: ${JSON.stringify(note)}`);
+      const at = allText.indexOf(note, notesFrom);
+      if (at < 0) problems.push(`the note of row ${row[0]} is not after the notes before it`);
+      else notesFrom = at + note.length;
+    }
+    if (!header.test(pages[on].text.normalize('NFKC'))) problems.push(`page ${on + 1} has rows and no header`);
   }
   return problems;
 }
@@ -203,25 +248,38 @@ async function printCases() {
         problems.push(...pageErrors.splice(0));
         check(`printed from the ${scheme} scheme on ${format}: a lab sheet`, problems);
       }
-      // A small sheet (A5), the top margin moved in steps of about half a
-      // row of two lines: the table goes on to the next sheet, each of its
-      // rows whole on one sheet, there under the header again.
+      // A small sheet (A5), the top margin moved down in steps of 2 mm,
+      // less than a row's height with its note (a row of the numbers is
+      // about 3 mm, a note's line as much again), from where the table
+      // fits one sheet to where its last six rows go on to the next: the
+      // sheet's end falls inside each of those rows in turn, the two of a
+      // note among them.  Each row stays whole on one sheet (its numbers
+      // on one line, its note after them), there under the header again;
+      // the table goes on to a second sheet, at some margin with a row of
+      // a note first there.
       if (scheme === 'dark') {
         const problems = [];
         let across = 0;
-        for (let top = 10; top <= 40; top += 4) {
+        let notedFirst = 0;
+        for (let top = 10; top <= 42; top += 2) {
           await attempt(problems, async () => {
             const dir = join(folder, `A5-${top}`);
             mkdirSync(dir);
             const pdf = join(dir, 'sheet.pdf');
             writeFileSync(pdf, await page.pdf({ format: 'A5', margin: { top: `${top}mm`, bottom: '10mm', left: '8mm', right: '8mm' } }));
             const pages = readPdf(pdf, dir);
-            const on = rows.map((row) => pages.findIndex((p) => p.text.includes(` ${row[1]} `)));
-            if (on[0] !== on.at(-1)) ++across;
+            const on = rows.map((row) => rowPage(pages, row));
+            const first = on.findIndex((page) => page > on[0]);
+            if (first > 0) {
+              ++across;
+              if (rows[first].at(-1)) ++notedFirst;
+            }
             problems.push(...sheetProblems(pages, rows, []).map((p) => `top margin ${top} mm: ${p}`));
           });
         }
         if (across === 0) problems.push('the table never goes on to a second sheet');
+        else if (notedFirst === 0) problems.push('no row of a note ever begins a sheet: rows of more than one line are not held whole');
+        console.log(`# A5: the table on two sheets at ${across} of 17 margins, a row of a note first on the second at ${notedFirst}`);
         problems.push(...pageErrors.splice(0));
         check('printed on A5: the table\'s rows whole, its header on each sheet', problems);
       }
@@ -230,6 +288,28 @@ async function printCases() {
       const fill = scheme === 'light' ? 'rgb(255, 255, 255)' : 'rgb(22, 22, 22)';
       await attempt(problems, () => page.waitForFunction((f) => getComputedStyle(document.querySelector('#passes-f rect.background')).fill === f, {}, fill));
       check(`after printing, the ${scheme} scheme's pictures again`, problems);
+      // The Russian page on A5: its columns' names, longer than the
+      // English, widen no column past the sheet, and no number wraps.
+      if (scheme === 'dark') {
+        const problems = [];
+        await attempt(problems, async () => {
+          await page.click('#language');
+          await page.waitForFunction(() => document.documentElement.lang === 'ru');
+          const russian = await page.evaluate(() => window.sevenThreePasses.passes());
+          const dir = join(folder, 'A5-ru');
+          mkdirSync(dir);
+          const pdf = join(dir, 'sheet.pdf');
+          writeFileSync(pdf, await page.pdf({ format: 'A5', margin: { top: '10mm', bottom: '10mm', left: '8mm', right: '8mm' } }));
+          const pages = readPdf(pdf, dir);
+          pages.forEach((p, k) => { if (p.atEdge > 0) problems.push(`page ${k + 1} has ${p.atEdge} pixels at its right edge`); });
+          problems.push(...tableProblems(pages, russian, /^\s*n\s+сумма\s+разность\s/m));
+          // The choice is remembered: English again for the pages after.
+          await page.click('#language');
+          await page.waitForFunction(() => document.documentElement.lang === 'en');
+        });
+        problems.push(...pageErrors.splice(0));
+        check('printed in Russian on A5: the table\'s rows whole, no number cut or wrapped', problems);
+      }
       await page.close();
       await own?.close();
     }
@@ -315,7 +395,7 @@ async function treeNodes(page) {
     for (const node of nodes) {
       if (node.ignored || !node.name?.value || node.backendDOMNodeId === undefined) continue;
       const role = node.role?.value;
-      if (!['textbox', 'log', 'grid', 'table', 'StaticText'].includes(role)) continue;
+      if (!['textbox', 'log', 'grid', 'table', 'StaticText', 'columnheader'].includes(role)) continue;
       const { object } = await session.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
       const { result } = await session.send('Runtime.callFunctionOn', {
         objectId: object.objectId, returnByValue: true,
@@ -342,6 +422,7 @@ function attributeNodes() {
     { role: 'log', name: nameOf(document.getElementById('dialogue')), description: '', lang: lang(document.getElementById('dialogue')) },
     { role: 'grid', name: nameOf(table), description: text(table.getAttribute('aria-describedby')), lang: lang(table) },
     { role: 'StaticText', name: picked.textContent, description: '', lang: lang(picked) },
+    ...Array.from(table.tHead.rows[0].cells, (th) => ({ role: 'columnheader', name: nameOf(th) || th.textContent, description: '', lang: lang(th) })),
   ];
 }
 
@@ -364,6 +445,10 @@ async function namesCase() {
                                                     `the ${role}s: ${JSON.stringify(nodes.filter((n) => n.role === role).map((n) => n.name.slice(0, 50)).slice(0, 12))}`);
         else if (found[0].lang !== language) problems.push(`${language}: the ${role} ${JSON.stringify(found[0].name)} is lang="${found[0].lang}"`);
       }
+      // The columns' names as they are written, without the soft hyphens
+      // where a printed sheet may break them.
+      const headers = nodes.filter((n) => n.role === 'columnheader').map((n) => n.name);
+      if (headers.length !== 10 || headers.some((h) => /\u00ad/.test(h))) problems.push(`${language}: the columns' names ${JSON.stringify(headers)}`);
       const grid = named('grid', NAMES[language].grid)[0];
       if (grid && grid.description !== (await caption())) problems.push(`${language}: the grid's description ${JSON.stringify(grid.description)}`);
       const terminal = named('textbox', NAMES[language].terminal)[0];
