@@ -276,10 +276,10 @@ def process_state(pid):
         return f.read().rsplit(") ", 1)[1][0]
 
 
-# The number of the read system call of the machine that runs the tests
-# (and the emulator, whose read of the program's standard input is one of
-# the machine's own).
-READ_CALL = {"x86_64": 0, "aarch64": 63, "i686": 3, "i386": 3}.get(os.uname().machine)
+# The numbers of the read system call on the machine that runs the tests:
+# its own (an emulator's read of the program's standard input is one of the
+# machine's own), and its 32-bit programs' (i686's on x86-64, run natively).
+READ_CALLS = {"x86_64": {"0", "3"}, "aarch64": {"63", "3"}, "i686": {"3"}, "i386": {"3"}}.get(os.uname().machine, set())
 
 
 def reading_standard_input(pid):
@@ -287,7 +287,7 @@ def reading_standard_input(pid):
     /proc/PID/syscall shows it: the call's number, then its arguments."""
     with open("/proc/%d/syscall" % pid) as f:
         fields = f.read().split()
-    return len(fields) > 1 and fields[0] == str(READ_CALL) and int(fields[1], 16) == 0
+    return len(fields) > 1 and fields[0] in READ_CALLS and int(fields[1], 16) == 0
 
 
 def wait_reading_standard_input(term, deadline=10.0):
