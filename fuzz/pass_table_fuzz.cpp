@@ -4,10 +4,13 @@
 // an anonymous file.  The table is held to what it promises a reader: every
 // line within 80 columns and ended by a line feed; the lines whose first
 // field is a number (awk '$1 ~ /^-?[0-9]/') are the passes, one for each
-// pass that the refinement told of, in order, each of whose six fields reads
-// back to what that pass was: its count, its sum to the bit, its difference
-// and its error (the sum less the true value) to the nine digits shown, and
-// method plus rounding to the error, to their three digits.  A run that
+// pass that the refinement told of, in order, each of whose eight fields
+// reads back to what that pass was: its count, its sum to the bit, its
+// difference to the six digits shown, method plus rounding to its error (the
+// sum less the true value) to their three digits, the order, the predicted
+// error and the extrapolated sum each a number or the blank "-", and the
+// extrapolated sum, where it is shown, (4 S(n) - S(n/2)) / 3 of this pass's
+// sum and the one before, whose count is half this one's.  A run that
 // faults (a count of 0, a precision that is not a number) ends by the fault
 // report, after the passes it finished.
 #include "memory_file.h"
@@ -59,21 +62,41 @@ bool is_pass_line(const std::string& line) {
     return digit < line.size() && line[digit] >= '0' && line[digit] <= '9';
 }
 
-bool pass_line_reads_back(const std::string& line, const pass_report& r) {
+// A field that is blank ("-") or reads wholly as a number.
+bool blank_or_number(const std::string& field) {
+    if (field == "-") return true;
+    char* end = nullptr;
+    std::strtod(field.c_str(), &end);
+    return end != field.c_str() && *end == '\0';
+}
+
+bool pass_line_reads_back(const std::string& line, const pass_report& r,
+                          const pass_report* before) {
     std::istringstream fields(line);
-    std::string n, sum, difference, error, method, rounding, more;
-    if (!(fields >> n >> sum >> difference >> error >> method >> rounding) || (fields >> more))
+    std::string n, sum, difference, method, rounding, order, predicted, extrapolated, more;
+    if (!(fields >> n >> sum >> difference >> method >> rounding >> order >> predicted >>
+          extrapolated) ||
+        (fields >> more))
         return false;
     if (std::stol(n) != r.n) return false;
     const float sum_read = std::strtof(sum.c_str(), nullptr);
     if (std::memcmp(&sum_read, &r.sum, sizeof sum_read) != 0) return false;
-    if (!near(std::strtod(difference.c_str(), nullptr), r.difference, 1e-8)) return false;
-    const double error_read = std::strtod(error.c_str(), nullptr);
-    if (!near(error_read, static_cast<double>(r.sum) - true_value, 1e-8)) return false;
+    if (!near(std::strtod(difference.c_str(), nullptr), r.difference, 1e-5)) return false;
+    const double error = static_cast<double>(r.sum) - true_value;
     const double method_read = std::strtod(method.c_str(), nullptr);
     const double rounding_read = std::strtod(rounding.c_str(), nullptr);
-    return std::fabs(method_read + rounding_read - error_read) <=
-           6e-3 * (std::fabs(method_read) + std::fabs(rounding_read)) + 2e-15;
+    if (std::fabs(method_read + rounding_read - error) >
+        6e-3 * (std::fabs(method_read) + std::fabs(rounding_read)) + 1e-8 * std::fabs(error) +
+            2e-15)
+        return false;
+    if (!blank_or_number(order) || !blank_or_number(predicted) || !blank_or_number(extrapolated))
+        return false;
+    if (extrapolated == "-") return true;
+    // Shown only where the pass before had half the count.
+    if (before == nullptr || 2 * static_cast<int>(before->n) != static_cast<int>(r.n)) return false;
+    const double wanted =
+        (4.0 * static_cast<double>(r.sum) - static_cast<double>(before->sum)) / 3.0;
+    return near(std::strtod(extrapolated.c_str(), nullptr), wanted, 1e-8);
 }
 
 void check_table(const std::string& table) {
@@ -83,7 +106,9 @@ void check_table(const std::string& table) {
     for (std::string line; std::getline(lines, line);) {
         if (line.size() > 80) std::abort();
         if (!is_pass_line(line)) continue;
-        if (passes == told.size() || !pass_line_reads_back(line, told[passes])) std::abort();
+        if (passes == told.size()) std::abort();
+        const pass_report* before = passes > 0 ? &told[passes - 1] : nullptr;
+        if (!pass_line_reads_back(line, told[passes], before)) std::abort();
         ++passes;
     }
     if (passes != told.size()) std::abort();
