@@ -75,3 +75,26 @@ export function launchBrowser(firefox, profile, scheme = null) {
     ],
   });
 }
+
+// The report of a test's cases, one line each: "ok - name", or "not ok -
+// name" with its problems beneath.  end() writes the totals and ends the
+// process, with status 1 if any case found a problem.
+export function caseReport() {
+  let passed = 0;
+  let failed = 0;
+  return {
+    check(name, problems) {
+      if (problems.length === 0) {
+        ++passed;
+        console.log(`ok - ${name}`);
+      } else {
+        ++failed;
+        console.log(`not ok - ${name}\n  ${problems.join('\n').replaceAll('\n', '\n  ')}`);
+      }
+    },
+    end() {
+      console.log(`${passed} passed, ${failed} failed`);
+      process.exit(failed === 0 ? 0 : 1);
+    },
+  };
+}

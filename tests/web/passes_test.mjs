@@ -15,7 +15,7 @@
 // With --screenshots, pictures of the table, of f with the rectangles and
 // of the convergence, in the dark scheme, are written to DIR as passes_table.png,
 // passes_rectangles.png and passes_convergence.png.
-import { launchBrowser, testArguments } from './browser.mjs';
+import { caseReport, launchBrowser, testArguments } from './browser.mjs';
 
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -94,17 +94,8 @@ const picture = (page, id) => page.$eval(id, (e) => e.innerHTML);
 const texts = (page, selector) => page.$$eval(selector, (found) => found.map((e) => e.textContent));
 const pickRow = (page, k) => page.click(`#passes-table tbody tr:nth-child(${k})`);
 
-let passed = 0;
-let failed = 0;
-function check(name, problems) {
-  if (problems.length === 0) {
-    ++passed;
-    console.log(`ok - ${name}`);
-  } else {
-    ++failed;
-    console.log(`not ok - ${name}\n  ${problems.join('\n').replaceAll('\n', '\n  ')}`);
-  }
-}
+const cases = caseReport();
+const check = cases.check;
 
 function same(problems, what, got, expected) {
   if (JSON.stringify(got) !== JSON.stringify(expected)) problems.push(`${what}: ${JSON.stringify(got)}, expected ${JSON.stringify(expected)}`);
@@ -738,5 +729,4 @@ try {
 }
 
 console.log(`passes test: ${((Date.now() - started) / 1000).toFixed(1)} s`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+cases.end();

@@ -15,7 +15,7 @@
 // With --screenshots (in Chromium), the first printed page (A4, from the
 // dark scheme) is written to DIR as web_print.png, and the 320x568 phone
 // with a keyboard up, at the key wait, as web_phone.png.
-import { launchBrowser, testArguments } from './browser.mjs';
+import { caseReport, launchBrowser, testArguments } from './browser.mjs';
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -32,17 +32,8 @@ const VERSION = /project\(\S+ VERSION (\S+)/.exec(readFileSync(join(here, '..', 
 const PROMPT = 'Введите начальное число разбиений n';
 const ANSWER = ' Ответ: i=';
 
-let passed = 0;
-let failed = 0;
-function check(name, problems) {
-  if (problems.length === 0) {
-    ++passed;
-    console.log(`ok - ${name}`);
-  } else {
-    ++failed;
-    console.log(`not ok - ${name}\n  ${problems.join('\n').replaceAll('\n', '\n  ')}`);
-  }
-}
+const cases = caseReport();
+const check = cases.check;
 
 async function attempt(problems, work) {
   try {
@@ -609,5 +600,4 @@ try {
 }
 
 console.log(`sheet test (${browserName}): ${((Date.now() - started) / 1000).toFixed(1)} s`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+cases.end();
